@@ -1,0 +1,18 @@
+#include "platform/foundation/RealClock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace fnd {
+
+double RealClock::now() const {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void RealClock::sleep(double seconds) {
+    if (seconds > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+}  // namespace fnd

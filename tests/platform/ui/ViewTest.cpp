@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/ViewController.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+using namespace ui;
+
+TEST(ViewTree, FrameBoundsCenterAndConversion) {
+    auto window = View::create<Window>(Rect(0, 0, 375, 667));
+    auto parent = View::create(Rect(10, 20, 200, 300));
+    auto child = View::create(Rect(5, 5, 50, 50));
+    window->addSubview(parent);
+    parent->addSubview(child);
+    EXPECT_EQ(child->frame(), Rect(5, 5, 50, 50));
+    EXPECT_EQ(child->convertPointToView({ 0, 0 }, nullptr), (Point { 15, 25 }));
+    parent->setBounds(Rect(0, 100, 200, 300));  // scrolled by 100
+    EXPECT_EQ(child->convertPointToView({ 0, 0 }, window.get()), (Point { 15, -75 }));
+    EXPECT_EQ(child->window(), window);
+    parent->setTransform(AffineTransform::translation(100, 0));
+    EXPECT_EQ(parent->frame(), Rect(110, 20, 200, 300));
+}
+
+TEST(ViewTree, HitTestSkipsHiddenTransparentAndNonInteractive) {
+    auto root = View::create(Rect(0, 0, 100, 100));
+    auto below = View::create(Rect(0, 0, 100, 100));
+    auto above = View::create(Rect(0, 0, 100, 100));
+    root->addSubview(below);
+    root->addSubview(above);
+    EXPECT_EQ(root->hitTest({ 50, 50 }), above);
+    above->setHidden(true);
+    EXPECT_EQ(root->hitTest({ 50, 50 }), below);
+    above->setHidden(false);
+    above->setAlpha(0.005);
+    EXPECT_EQ(root->hitTest({ 50, 50 }), below);
+    above->setAlpha(1);
+    above->setUserInteractionEnabled(false);
+    EXPECT_EQ(root->hitTest({ 50, 50 }), below);
+    EXPECT_EQ(root->hitTest({ 150, 50 }), nullptr);
+}
+
+TEST(ViewTree, ZOrderOperationsAndTagSearch) {
+    auto root = View::create(Rect(0, 0, 10, 10));
+    auto a = View::create(), b = View::create(), c = View::create();
+    root->addSubview(a);
+    root->addSubview(b);
+    root->insertSubviewBelow(c, a);
+    EXPECT_EQ(root->subviews(), (std::vector<std::shared_ptr<View>> { c, a, b }));
+    root->bringSubviewToFront(c);
+    root->sendSubviewToBack(b);
+    EXPECT_EQ(root->subviews(), (std::vector<std::shared_ptr<View>> { b, a, c }));
+    b->setTag(7);
+    auto deep = View::create();
+    deep->setTag(7);
+    a->addSubview(deep);
+    EXPECT_EQ(root->viewWithTag(7), b);
+    root->setTag(7);
+    EXPECT_EQ(root->viewWithTag(7), root);
+    a->removeFromSuperview();
+    EXPECT_EQ(a->superview(), nullptr);
+    EXPECT_EQ(root->subviews().size(), 2u);
+}
+
+TEST(ViewTree, AutoresizingFollowsTheSuperviewsSize) {
+    auto parent = View::create(Rect(0, 0, 320, 100));
+    auto band = View::create(Rect(0, 80, 320, 20));
+    band->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleTopMargin);
+    parent->addSubview(band);
+    parent->setFrame(Rect(0, 0, 375, 120));
+    EXPECT_EQ(band->frame(), Rect(0, 100, 375, 20));
+}
+
+TEST(ViewTree, NextResponderOfAControllersRootViewIsTheController) {
+    auto controller = std::make_shared<ViewController>();
+    auto host = View::create(Rect(0, 0, 10, 10));
+    host->addSubview(controller->view());
+    EXPECT_EQ(controller->view()->nextResponder(), controller);
+    auto inner = View::create();
+    controller->view()->addSubview(inner);
+    EXPECT_EQ(inner->nextResponder(), controller->view());
+    EXPECT_EQ(host->nextResponder(), nullptr);
+}

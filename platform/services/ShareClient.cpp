@@ -1,0 +1,101 @@
+#include "platform/services/ShareClient.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/Url.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace svc {
+
+namespace {
+
+constexpr std::string_view kAppKeySchemePrefix = "mrl";
+
+std::string lowerCased(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool contains(const std::vector<std::string>& list, std::string_view item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+}  // namespace
+
+ShareClient& ShareClient::shared() {
+    static const auto client = std::make_shared<ShareClient>();
+    return *client;
+}
+
+ShareClient::ShareClient() = default;
+
+void ShareClient::setAppKey(std::string key) { _appKey = std::move(key); }
+
+void ShareClient::registerChatApp(std::string appId, std::string appSecret, std::string homePageUrl) {
+    _chatAppId = std::move(appId);
+    _chatAppSecret = std::move(appSecret);
+    _chatHomePageUrl = std::move(homePageUrl);
+}
+
+void ShareClient::hideNotInstalledTargets(const std::vector<std::string>& names) {
+    const auto installed = fnd::Settings::current().shareInstalled();
+    _hiddenTargets.clear();
+    for (const auto target : shareTargetsNamed(names))
+        if (!contains(installed, shareTargetName(target)))
+            _hiddenTargets.push_back(target);
+}
+
+std::vector<ShareTarget> ShareClient::visibleTargets(const std::vector<std::string>& names) const {
+    auto targets = shareTargetsNamed(names);
+    std::erase_if(targets, [this](ShareTarget target) {
+        return std::find(_hiddenTargets.begin(), _hiddenTargets.end(), target) != _hiddenTargets.end();
+    });
+    return targets;
+}
+
+std::optional<ChatPayload> ShareClient::payloadFor(ShareTarget target) const {
+    if (target == ShareTarget::wxsession)
+        return _chatSessionData;
+    if (target == ShareTarget::wxtimeline)
+        return _chatTimelineData;
+    return std::nullopt;
+}
+
+Outbox::Entry ShareClient::entryFor(ShareTarget target, const std::string& appKey, const std::string& text,
+                                    const std::string& imageName) const {
+    Outbox::Entry entry;
+    entry["target"] = shareTargetName(target);
+    entry["text"] = text;
+    if (const auto payload = payloadFor(target)) {
+        entry["link"] = payload->link;
+        entry["title"] = payload->title;
+    }
+    entry["image"] = imageName;
+    entry["app_key"] = appKey;
+    entry["time"] = Outbox::timestamp(fnd::Date::now());
+    return entry;
+}
+
+bool ShareClient::post(ShareTarget target, const std::string& appKey, const std::string& text, const std::string& imageName) {
+    return _outbox.deliver(entryFor(target, appKey, text, imageName), fnd::Settings::current().shareEndpoint());
+}
+
+std::vector<std::string> ShareClient::registeredSchemes() const {
+    std::vector<std::string> schemes;
+    if (!_chatAppId.empty())
+        schemes.push_back(lowerCased(_chatAppId));
+    if (!_appKey.empty())
+        schemes.push_back(lowerCased(std::string(kAppKeySchemePrefix) + _appKey));
+    return schemes;
+}
+
+bool ShareClient::handleOpenURL(std::string_view url) const {
+    const auto parsed = fnd::Url::parse(url);
+    const bool handled = parsed && contains(registeredSchemes(), parsed->scheme());
+    fnd::log("reopen URL ", handled ? "handled" : "not handled");
+    return handled;
+}
+
+}  // namespace svc

@@ -4,10 +4,11 @@
 
 namespace fnd {
 
-// The root of the classes the registry can create and the screens compare by class name.
+// The common base of everything created by class name (views, controllers, cells).
 class Object {
 public:
     virtual ~Object() = default;
+    // The platform class name, where the system's code compares it.
     virtual std::string className() const { return "NSObject"; }
 };
 

@@ -10,8 +10,8 @@
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "marlune-fnd-XXXXXX").string();
+    explicit TempFolder(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+        std::string pattern = (base / "marlune-fnd-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             _path = pattern;
     }

@@ -1,0 +1,155 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Settings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace fnd {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFileName = "defaults.json";
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// The temporary file is created in the store's folder so that the rename stays on one file system.
+bool replaceAtomically(const fs::path& file, std::string_view bytes) {
+    std::string tempPath = file.string() + ".XXXXXX";
+    const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(tempPath.c_str(), file.c_str()) != 0) {
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    return syncFolder(file.parent_path());
+}
+
+std::optional<std::string> readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+UserDefaults& UserDefaults::standard() {
+    static UserDefaults defaults(Settings::current().dataFolder());
+    return defaults;
+}
+
+void UserDefaults::resetStandard(fs::path folder) { standard().moveTo(std::move(folder)); }
+
+UserDefaults::UserDefaults(fs::path folder) : _folder(std::move(folder)) { load(); }
+
+void UserDefaults::moveTo(fs::path folder) {
+    std::lock_guard lock(_mutex);
+    _folder = std::move(folder);
+    _values = nlohmann::json::object();
+    load();
+}
+
+fs::path UserDefaults::filePath() const {
+    std::lock_guard lock(_mutex);
+    return _folder / kFileName;
+}
+
+void UserDefaults::load() {
+    const fs::path file = _folder / kFileName;
+    std::error_code error;
+    if (!fs::exists(file, error))
+        return;
+    const auto bytes = readFile(file);
+    if (!bytes) {
+        logAlways("defaults: " + file.string() + " cannot be read; starting empty");
+        return;
+    }
+    const auto parsed = Json::parse(*bytes);
+    if (parsed && parsed->isObject()) {
+        _values = parsed->raw();
+        return;
+    }
+    const fs::path aside = file.string() + ".corrupt";
+    fs::rename(file, aside, error);
+    logAlways("defaults: " + file.string() + " does not parse; moved to " + aside.string() + " and starting empty");
+}
+
+bool UserDefaults::boolForKey(std::string_view key) const {
+    std::lock_guard lock(_mutex);
+    const auto found = _values.find(key);
+    if (found == _values.end())
+        return false;
+    if (found->is_boolean())
+        return found->get<bool>();
+    return found->is_number() && found->get<double>() != 0;
+}
+
+void UserDefaults::setBool(bool value, std::string_view key) {
+    std::lock_guard lock(_mutex);
+    _values[std::string(key)] = value;
+}
+
+std::optional<std::string> UserDefaults::stringForKey(std::string_view key) const {
+    std::lock_guard lock(_mutex);
+    const auto found = _values.find(key);
+    if (found == _values.end() || !found->is_string())
+        return std::nullopt;
+    return found->get<std::string>();
+}
+
+void UserDefaults::setValue(std::string value, std::string_view key) {
+    std::lock_guard lock(_mutex);
+    _values[std::string(key)] = std::move(value);
+}
+
+void UserDefaults::removeObjectForKey(std::string_view key) {
+    std::lock_guard lock(_mutex);
+    const auto found = _values.find(key);
+    if (found != _values.end())
+        _values.erase(found);
+}
+
+bool UserDefaults::synchronize() {
+    std::lock_guard lock(_mutex);
+    std::error_code error;
+    fs::create_directories(_folder, error);
+    if (error)
+        return false;
+    // Bytes that are not UTF-8 cannot be stored in JSON; they are written as U+FFFD.
+    const std::string bytes = _values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return replaceAtomically(_folder / kFileName, bytes);
+}
+
+}  // namespace fnd

@@ -1,10 +1,9 @@
 #include "platform/foundation/Bundle.h"
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace fnd {
@@ -52,11 +51,6 @@ std::string withoutExtension(std::string_view name, std::string_view& extension)
     const auto dot = name.rfind('.');
     extension = dot == std::string_view::npos ? std::string_view(".png") : name.substr(dot);
     return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 }  // namespace
@@ -116,7 +110,7 @@ std::optional<std::string> Bundle::infoString(std::string_view key) const {
     std::lock_guard lock(_infoMutex);
     if (!_infoLoaded) {
         const fs::path path = _folder / "Info.json";
-        _info = Json::parse(readFile(path));
+        _info = Json::parse(readFileBytes(path).value_or(""));
         _infoLoaded = true;
         if (!_info)
             logAlways("bundle: " + path.string() + " is missing or not JSON");

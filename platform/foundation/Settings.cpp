@@ -1,6 +1,7 @@
 #include "platform/foundation/Settings.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Url.h"
@@ -10,8 +11,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <regex>
 
 namespace fnd {
@@ -101,13 +100,6 @@ fs::path dataFolderFrom(const Settings::Environment& environment) {
     return homeFolder() / ".config" / "marlune";
 }
 
-std::optional<std::string> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // "a, b" → ["a", "b"]; the empty text is the empty list.
 nlohmann::json listFromVariable(std::string_view text) {
     nlohmann::json list = nlohmann::json::array();
@@ -170,7 +162,7 @@ std::optional<std::string> Settings::string(std::string_view key) const {
 }
 
 void Settings::applyFile(const fs::path& file, bool required) {
-    const auto bytes = readFile(file);
+    const auto bytes = readFileBytes(file);
     if (!bytes) {
         if (required)
             report("settings: " + file.string() + " is missing; using the built-in defaults");

@@ -1,5 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
@@ -9,8 +10,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace fnd {
 
@@ -56,13 +55,6 @@ bool replaceAtomically(const fs::path& file, std::string_view bytes) {
     return syncFolder(file.parent_path());
 }
 
-std::optional<std::string> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 UserDefaults& UserDefaults::standard() {
@@ -91,7 +83,7 @@ void UserDefaults::load() {
     std::error_code error;
     if (!fs::exists(file, error))
         return;
-    const auto bytes = readFile(file);
+    const auto bytes = readFileBytes(file);
     if (!bytes) {
         logAlways("defaults: " + file.string() + " cannot be read; starting empty");
         return;

@@ -19,6 +19,9 @@ using Clock = std::chrono::steady_clock;
 struct EasyCleanup {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
+struct MultiCleanup {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
 struct ListCleanup {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -47,10 +50,8 @@ std::string secondsText(double seconds)
     return text;
 }
 
-} // namespace
-
 // What the curl callbacks see while one transfer runs.
-struct FormRequest::Transfer {
+struct Transfer {
     std::string body;
     bool overCap { false };
     bool stalled { false };
@@ -63,7 +64,7 @@ struct FormRequest::Transfer {
     {
         auto* transfer = static_cast<Transfer*>(user);
         size_t bytes = size * count;
-        if (bytes > maxBodyBytes - transfer->body.size()) {
+        if (bytes > FormRequest::maxBodyBytes - transfer->body.size()) {
             transfer->overCap = true;
             return 0; // anything but `bytes` makes curl stop with a write error
         }
@@ -95,6 +96,89 @@ struct FormRequest::Transfer {
         return 1;
     }
 };
+
+// How often an idle transfer wakes to check its time-out: curl_easy_perform would only look
+// once a second, which makes a short time-out late by up to a second.
+constexpr int idleCheckMilliseconds = 50;
+
+CURLcode performWatched(CURL* easy)
+{
+    std::unique_ptr<CURLM, MultiCleanup> multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK)
+        return CURLE_OUT_OF_MEMORY;
+    int running = 1;
+    while (running) {
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK)
+            break;
+        if (running && curl_multi_poll(multi.get(), nullptr, 0, idleCheckMilliseconds, nullptr) != CURLM_OK)
+            break;
+    }
+    CURLcode result = CURLE_RECV_ERROR;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
+            result = message->data.result;
+    }
+    curl_multi_remove_handle(multi.get(), easy);
+    return result;
+}
+
+// What one run of a request sends.
+struct Exchange {
+    std::string url;
+    std::string encoded;
+    bool get;
+    double timeOutSeconds;
+};
+
+void setOptions(CURL* easy, const Exchange& exchange, curl_slist* headers, Transfer& transfer)
+{
+    if (exchange.get) {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, exchange.encoded.c_str());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(exchange.encoded.size()));
+    }
+    curl_easy_setopt(easy, CURLOPT_URL, exchange.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, allowedProtocols);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, allowedProtocols);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, FormRequest::maxRedirects);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Marlune");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::ceil(exchange.timeOutSeconds * 1000)));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+}
+
+// Runs the transfer; the reason it failed, or nothing.
+std::optional<std::string> perform(CURL* easy, const Exchange& exchange, Transfer& transfer)
+{
+    std::unique_ptr<curl_slist, ListCleanup> headers(curl_slist_append(nullptr, "Expect:"));
+    if (!exchange.get)
+        headers.reset(curl_slist_append(headers.release(), formContentType));
+    char errorText[CURL_ERROR_SIZE] = {};
+    setOptions(easy, exchange, headers.get(), transfer);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    CURLcode result = performWatched(easy);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+    if (transfer.overCap)
+        return "reply larger than " + std::to_string(FormRequest::maxBodyBytes) + " bytes";
+    if (transfer.stalled)
+        return "no progress for " + secondsText(exchange.timeOutSeconds) + " s";
+    if (result != CURLE_OK)
+        return std::string(errorText[0] ? errorText : curl_easy_strerror(result));
+    return std::nullopt;
+}
+
+} // namespace
 
 FormRequest::FormRequest(std::string url)
     : _url(std::move(url))
@@ -138,61 +222,23 @@ void FormRequest::startSynchronous()
     _failureReason.clear();
 
     std::unique_ptr<CURL, EasyCleanup> easy(curl_easy_init());
-    if (!easy) {
-        fail("could not create a transfer");
-        return;
-    }
-    CURL* handle = easy.get();
-    std::string encoded = encodeFields(_fields);
-    std::string url = _url;
-    std::unique_ptr<curl_slist, ListCleanup> headers(curl_slist_append(nullptr, "Expect:"));
-    if (_get) {
-        if (!encoded.empty())
-            url += (url.find('?') == std::string::npos ? '?' : '&') + encoded;
-        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-    } else {
-        headers.reset(curl_slist_append(headers.release(), formContentType));
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, encoded.c_str());
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(encoded.size()));
-    }
-
+    if (!easy)
+        return fail("could not create a transfer");
+    Exchange exchange { _url, encodeFields(_fields), _get, _timeOutSeconds };
+    if (_get && !exchange.encoded.empty())
+        exchange.url += (exchange.url.find('?') == std::string::npos ? '?' : '&') + exchange.encoded;
     Transfer transfer;
     transfer.timeOut = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_timeOutSeconds));
-    char errorText[CURL_ERROR_SIZE] = {};
+    std::optional<std::string> failure = perform(easy.get(), exchange, transfer);
 
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, allowedProtocols);
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, allowedProtocols);
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, maxRedirects);
-    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "gzip");
-    curl_easy_setopt(handle, CURLOPT_USERAGENT, "Marlune");
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::ceil(_timeOutSeconds * 1000)));
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
-
-    CURLcode result = curl_easy_perform(handle);
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &_status);
+    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &_status);
     char* contentType = nullptr;
-    if (curl_easy_getinfo(handle, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+    if (curl_easy_getinfo(easy.get(), CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
         _contentType = contentType;
-
-    if (transfer.overCap)
-        return fail("reply larger than " + std::to_string(maxBodyBytes) + " bytes");
-    if (transfer.stalled)
-        return fail("no progress for " + secondsText(_timeOutSeconds) + " s");
-    if (result != CURLE_OK)
-        return fail(errorText[0] ? errorText : curl_easy_strerror(result));
-    if (_status == 401 || _status == 407)
-        return fail("the server asks for credentials (" + std::to_string(_status) + ")");
+    if (!failure && (_status == 401 || _status == 407))
+        failure = "the server asks for credentials (" + std::to_string(_status) + ")";
+    if (failure)
+        return fail(*failure);
     _body = std::move(transfer.body);
 }
 

@@ -47,7 +47,6 @@ public:
     static std::string encodeFields(const std::vector<std::pair<std::string, std::string>>& fields);
 
 private:
-    struct Transfer;
     void fail(std::string reason);
 
     std::string _url;

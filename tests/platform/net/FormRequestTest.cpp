@@ -140,19 +140,19 @@ TEST_F(FormRequestTest, timeOutCountsSilenceNotSlowProgress)
     Reply silent = textReply("late");
     silent.delaySeconds = 5;
     server.on("/silent", silent);
-    Reply drip = textReply("12345678");
-    drip.dripSeconds = 0.3; // 2.4 s in all, never 1 s without a byte
+    Reply drip = textReply("123456");
+    drip.dripSeconds = 0.25; // 1.5 s in all, never 1 s without a byte
     server.on("/drip", drip);
 
     Outcome timedOut = post(server.url("/silent"));
     EXPECT_TRUE(timedOut.failed);
     EXPECT_GE(timedOut.seconds, shortTimeOut);
-    EXPECT_LT(timedOut.seconds, shortTimeOut + 1.5);
+    EXPECT_LT(timedOut.seconds, shortTimeOut + 0.5);
 
     Outcome dripped = post(server.url("/drip"));
     EXPECT_FALSE(dripped.failed) << dripped.reason;
-    EXPECT_EQ(dripped.text, "12345678");
-    EXPECT_GT(dripped.seconds, 2 * shortTimeOut);
+    EXPECT_EQ(dripped.text, "123456");
+    EXPECT_GT(dripped.seconds, shortTimeOut + 0.25);
 }
 
 TEST(FormRequestConnection, failsFastWhenNothingAnswers)
@@ -162,12 +162,24 @@ TEST(FormRequestConnection, failsFastWhenNothingAnswers)
         LoopbackServer gone;
         refusedUrl = gone.url("/x");
     }
-    for (const std::string& url : { refusedUrl, std::string("http://nohost.invalid/x"), std::string("file:///etc/hostname") }) {
-        Outcome outcome = post(url, {}, 2);
-        EXPECT_TRUE(outcome.failed) << url;
-        EXPECT_FALSE(outcome.reason.empty()) << url;
-        EXPECT_EQ(outcome.text, std::nullopt) << url;
-        EXPECT_LT(outcome.seconds, 1.0) << url;
+    constexpr double timeOut = 2;
+    struct Case {
+        std::string url;
+        double withinSeconds;
+    };
+    // A name under .invalid never resolves; without a network it must still end by the time-out.
+    const Case cases[] = {
+        { refusedUrl, 0.5 },
+        { "http://nohost.invalid/x", timeOut + 0.5 },
+        { "file:///etc/hostname", 0.5 },
+        { "not a url", 0.5 },
+    };
+    for (const Case& testCase : cases) {
+        Outcome outcome = post(testCase.url, {}, timeOut);
+        EXPECT_TRUE(outcome.failed) << testCase.url;
+        EXPECT_FALSE(outcome.reason.empty()) << testCase.url;
+        EXPECT_EQ(outcome.text, std::nullopt) << testCase.url;
+        EXPECT_LT(outcome.seconds, testCase.withinSeconds) << testCase.url;
     }
 }
 

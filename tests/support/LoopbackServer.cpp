@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <strings.h>
 #include <zlib.h>
 
@@ -87,6 +89,15 @@ std::optional<std::string> lookup(const Fields& fields, const std::string& name,
 
 } // namespace
 
+Reply Reply::json(std::string body, int status)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    reply.contentType = "application/json; charset=utf-8";
+    return reply;
+}
+
 Reply Reply::redirectTo(std::string location, int status)
 {
     Reply reply;
@@ -125,9 +136,16 @@ LoopbackServer::LoopbackServer()
     _server->Delete(".*", answer);
     _server->set_keep_alive_timeout(1);
     _port = _server->bind_to_any_port("127.0.0.1");
-    _thread = std::thread([this] { _server->listen_after_bind(); });
+    if (_port < 0) {
+        std::fprintf(stderr, "LoopbackServer: cannot bind a port on 127.0.0.1\n");
+        std::abort();
+    }
+    _thread = std::thread([this] {
+        _server->listen_after_bind();
+        _listenEnded = true;
+    });
     // stop() only ends a loop that is already running.
-    while (!_server->is_running())
+    while (!_server->is_running() && !_listenEnded)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 

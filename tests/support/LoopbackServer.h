@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -38,6 +39,7 @@ struct Reply {
     // Sends only this many bytes of the (declared) body, then closes the connection.
     std::optional<std::size_t> closeAfterBytes;
 
+    static Reply json(std::string body, int status = 200); // application/json; charset=utf-8
     static Reply redirectTo(std::string location, int status = 302);
     static Reply authDemand(int status = 401);
 };
@@ -87,6 +89,7 @@ private:
 
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
+    std::atomic<bool> _listenEnded { false };
     int _port { 0 };
 
     mutable std::mutex _mutex;

@@ -65,6 +65,13 @@ TEST_F(FormRequestTest, postsFieldsInOrderAsOneUtf8FormBody)
     EXPECT_EQ(requests[0].header("Accept-Encoding"), "gzip");
 }
 
+TEST_F(FormRequestTest, aFieldValueRoundTripsByteExact)
+{
+    server.on("/echo", [](const testsupport::Request& request) { return textReply(request.field("content").value_or("")); });
+    const std::string value = "  +%20&=中文\n\t\"'<>|*~";
+    EXPECT_EQ(post(server.url("/echo"), { { "content", value } }).text, value);
+}
+
 TEST(FormEncoding, escapesEveryByteOutsideTheUnreservedSet)
 {
     static constexpr std::string_view unreserved = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~";
@@ -106,7 +113,7 @@ TEST_F(FormRequestTest, getsBytesWithFieldsInTheQuery)
 TEST_F(FormRequestTest, inflatesGzipAndFailsOnCorruptOrOversizedBodies)
 {
     const std::string json = "{\"data\":[{\"title\":\"校园要闻\"}]}";
-    Reply good = textReply(json, "application/json; charset=utf-8");
+    Reply good = Reply::json(json);
     good.gzip = true;
     server.on("/gzip", good);
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
@@ -13,6 +14,18 @@ namespace {
 std::string readBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+// The i_ files our own rules decide: lone surrogates and bytes that are not UTF-8 give nothing,
+// a leading BOM is skipped.
+std::optional<bool> decidedByOurRules(const std::string& name) {
+    if (name == "i_structure_UTF-8_BOM_empty_object.json")
+        return true;
+    for (const char* marker : { "surrogate", "invalid_utf-8", "UTF-8_invalid", "overlong", "truncated-utf-8",
+                                "lone_utf8_continuation", "iso_latin_1", "not_in_unicode_range" })
+        if (name.find(marker) != std::string::npos)
+            return false;
+    return std::nullopt;
 }
 
 std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
@@ -31,6 +44,8 @@ TEST(Json, ConformanceSuite) {
             EXPECT_TRUE(accepted) << name;
         } else if (name.starts_with("n_")) {
             EXPECT_FALSE(accepted) << name;
+        } else if (const auto decided = decidedByOurRules(name)) {
+            EXPECT_EQ(accepted, *decided) << name;
         }
         ++files;
     }

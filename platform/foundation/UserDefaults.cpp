@@ -57,12 +57,21 @@ bool replaceAtomically(const fs::path& file, std::string_view bytes) {
 
 }  // namespace
 
-UserDefaults& UserDefaults::standard() {
-    static UserDefaults defaults(Settings::current().dataFolder());
+namespace {
+
+// The first caller decides the folder, so a test that repoints the store never reads the real one.
+UserDefaults& standardIn(const std::optional<fs::path>& folder) {
+    static UserDefaults defaults(folder ? *folder : Settings::current().dataFolder());
     return defaults;
 }
 
-void UserDefaults::resetStandard(fs::path folder) { standard().moveTo(std::move(folder)); }
+}  // namespace
+
+UserDefaults& UserDefaults::standard() { return standardIn(std::nullopt); }
+
+void UserDefaults::resetStandard(fs::path folder) {
+    standardIn(folder).moveTo(std::move(folder));
+}
 
 UserDefaults::UserDefaults(fs::path folder) : _folder(std::move(folder)) { load(); }
 

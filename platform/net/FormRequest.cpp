@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
@@ -48,6 +49,19 @@ std::string secondsText(double seconds)
     if (text.back() == '.')
         text.pop_back();
     return text;
+}
+
+// The user's proxy settings apply, but a loopback address is never sent through a proxy: the
+// proxy cannot reach this machine's loopback.
+std::string noProxyHosts()
+{
+    const char* fromEnvironment = std::getenv("no_proxy");
+    if (!fromEnvironment)
+        fromEnvironment = std::getenv("NO_PROXY");
+    std::string hosts = fromEnvironment ? fromEnvironment : "";
+    if (hosts == "*")
+        return hosts; // curl only knows the wildcard on its own
+    return hosts.empty() ? "localhost,127.0.0.1,::1" : hosts + ",localhost,127.0.0.1,::1";
 }
 
 // What the curl callbacks see while one transfer runs.
@@ -133,6 +147,7 @@ struct Exchange {
 
 void setOptions(CURL* easy, const Exchange& exchange, curl_slist* headers, Transfer& transfer)
 {
+    static const std::string noProxy = noProxyHosts();
     if (exchange.get) {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else {
@@ -148,6 +163,7 @@ void setOptions(CURL* easy, const Exchange& exchange, curl_slist* headers, Trans
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Marlune");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::ceil(exchange.timeOutSeconds * 1000)));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);

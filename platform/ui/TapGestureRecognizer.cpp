@@ -1,13 +1,17 @@
 #include "platform/ui/TapGestureRecognizer.h"
 
+#include "platform/ui/Touch.h"
+
 namespace ui {
 
 using State = GestureRecognizerState;
 
 TapGestureRecognizer::~TapGestureRecognizer() { cancelWait(); }
 
-void TapGestureRecognizer::touchesBegan(const TouchSet&) {
+void TapGestureRecognizer::touchesBegan(const TouchSet& touches) {
     cancelWait();
+    if (_tapsSoFar > 0 && numberOfTouches() == touches.size() && touches.front()->tapCount() <= _tapsSoFar)
+        _tapsSoFar = 0;
     // Measured from where the fingers were when the last one came down.
     _start = centroid();
     _mostTouches = std::max(_mostTouches, numberOfTouches());

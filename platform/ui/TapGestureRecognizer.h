@@ -8,11 +8,13 @@
 namespace ui {
 
 // Recognized when the required number of taps lift without any finger moving more than
-// kAllowableMovement points; each next tap must come down within kMaximumTapInterval.
+// kAllowableMovement points; each next tap must come down within kMaximumTapInterval of the last
+// lift and kMaximumTapDistance of it (the touch's tapCount says so), or counting starts again.
 class TapGestureRecognizer : public GestureRecognizer {
 public:
     static constexpr double kAllowableMovement = 10;
     static constexpr double kMaximumTapInterval = 0.35;
+    static constexpr double kMaximumTapDistance = 20;
 
     ~TapGestureRecognizer() override;
     std::string className() const override { return "UITapGestureRecognizer"; }

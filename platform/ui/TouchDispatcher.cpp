@@ -107,8 +107,9 @@ void TouchDispatcher::update(TouchId id, Point location, Phase phase) {
 }
 
 int TouchDispatcher::nextTapCount(Point location, double time) const {
-    const bool continues = time - _lastTapTime <= kMultiTapInterval &&
-                           distanceBetween(location, _lastTapLocation) <= kMultiTapDistance;
+    // A touch coming down soon after a tap, near it, continues the count (double tap and so on).
+    const bool continues = time - _lastTapTime <= TapGestureRecognizer::kMaximumTapInterval &&
+                           distanceBetween(location, _lastTapLocation) <= TapGestureRecognizer::kMaximumTapDistance;
     return continues ? _lastTapCount + 1 : 1;
 }
 
@@ -129,7 +130,7 @@ bool TouchDispatcher::hitViewHasOtherTouch(const View* view, const Touch* except
         return false;
     return std::any_of(_touches.begin(), _touches.end(), [&](auto& entry) {
         auto& tracked = entry.second;
-        return tracked.touch.get() != except && tracked.deliversToView && tracked.touch->view().get() == view;
+        return tracked.touch.get() != except && tracked.touch->view().get() == view;
     });
 }
 

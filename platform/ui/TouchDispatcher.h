@@ -55,10 +55,6 @@ public:
     std::size_t activeTouchCount() const { return _touches.size(); }
     std::shared_ptr<Touch> touch(TouchId id) const;
 
-    // Two taps within this interval and distance make the second touch's tapCount 2, and so on.
-    static constexpr double kMultiTapInterval = 0.35;
-    static constexpr double kMultiTapDistance = 20;
-
 private:
     struct TrackedTouch {
         std::shared_ptr<Touch> touch;

@@ -129,6 +129,8 @@ protected:
     virtual void willRemoveSubview(View&) {}
     virtual void didMoveToSuperview() {}
     virtual void didMoveToWindow() {}
+    // After a subview was added, inserted or moved in the z-order (a window keeps its layers on top).
+    virtual void subviewsDidChange() {}
 
 private:
     void detachFromSuperview();

@@ -1,0 +1,206 @@
+#pragma once
+
+#include <concepts>
+#include <memory>
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/ScrollViewDelegate.h"
+#include "platform/ui/View.h"
+
+namespace fnd {
+class Timer;
+}
+
+namespace ui {
+
+class GestureRecognizer;
+class PanGestureRecognizer;
+class PinchGestureRecognizer;
+class ScrollPanGestureRecognizer;
+
+// A view whose bounds origin is the content offset: subviews are laid out in content
+// coordinates and the offset says which part of them shows.
+//
+// The valid offset on an axis is [-inset.start, max(-inset.start, content + inset.end - bounds)].
+// A drag reports, in order: will-begin-dragging (offset before the move), did-scroll on every
+// move (isDragging true; past the valid range the content follows with resistance when
+// bouncing), did-end-dragging(willDecelerate) at the release offset, then frames of deceleration
+// and bounce-back at 60 Hz each reporting did-scroll (isDragging false), then did-end-decelerating.
+// The range the content settles into is read after the did-end-dragging handlers ran, so an
+// inset they set decides the rest position.
+//
+// Layout: every offset change runs layoutSubviews (through setNeedsLayout + layoutIfNeeded)
+// before did-scroll, so subclasses that place rows there see the new offset.
+class ScrollView : public View {
+public:
+    // Frames of deceleration, bounce and animated scrolling.
+    static constexpr double kFrameInterval = 1.0 / 60;
+    // How long setContentOffset / scrollRectToVisible / setZoomScale animate.
+    static constexpr double kScrollAnimationDuration = 0.3;
+
+    explicit ScrollView(Rect frame = {});
+    ~ScrollView() override;
+
+    std::string className() const override { return "UIScrollView"; }
+
+    // --- Content ---
+    Point contentOffset() const { return bounds().origin; }
+    // Not clamped: a list may rest above its top inset.
+    void setContentOffset(Point offset);
+    // Animated: did-scroll every frame, did-end-scrolling-animation at the end.
+    void setContentOffset(Point offset, bool animated);
+    Size contentSize() const { return _contentSize; }
+    void setContentSize(Size size);
+    EdgeInsets contentInset() const { return _contentInset; }
+    // Stores the inset; when not dragging and the offset lies outside the new valid range, moves
+    // it to the nearest valid offset (sliding when called inside an animation section) and
+    // reports did-scroll. Safe to call from did-scroll.
+    void setContentInset(const EdgeInsets& inset);
+    // Clamped to the valid range on both axes; animated, it reports did-scroll every frame
+    // and did-end-scrolling-animation, never did-end-decelerating.
+    void scrollRectToVisible(const Rect& rect, bool animated);
+    // The valid offsets with the current inset, size and bounds.
+    Point minimumContentOffset() const;
+    Point maximumContentOffset() const;
+    // The nearest valid offset.
+    Point clampedOffset(Point offset) const;
+
+    // Keeps the bounds origin at the content offset when the frame changes.
+    void setBounds(const Rect& bounds) override;
+
+    // --- Delegate (held weakly) ---
+    std::shared_ptr<ScrollViewDelegate> delegate() const { return _delegate.lock(); }
+    void setDelegate(const std::shared_ptr<ScrollViewDelegate>& delegate) { _delegate = delegate; }
+    // For a delegate owned elsewhere by a shared_ptr (enable_shared_from_this).
+    template <class T>
+        requires std::derived_from<T, ScrollViewDelegate> && requires(T& t) { t.weak_from_this(); }
+    void setDelegate(T& delegate) {
+        setDelegate(std::shared_ptr<ScrollViewDelegate>(delegate.weak_from_this().lock(), &delegate));
+    }
+
+    // --- State ---
+    // Between will-begin-dragging and did-end-dragging.
+    bool isDragging() const { return _dragging; }
+    // From did-end-dragging(true) until did-end-decelerating (the bounce-back included).
+    bool isDecelerating() const { return _decelerating; }
+    // A finger is down on the content (the pan may not have begun yet).
+    bool isTracking() const;
+    bool isZooming() const { return _zooming; }
+
+    // --- Behaviour ---
+    bool isScrollEnabled() const { return _scrollEnabled; }
+    void setScrollEnabled(bool enabled);
+    bool bounces() const { return _bounces; }
+    void setBounces(bool bounces) { _bounces = bounces; }
+    bool alwaysBounceVertical() const { return _alwaysBounceVertical; }
+    void setAlwaysBounceVertical(bool value) { _alwaysBounceVertical = value; }
+    bool alwaysBounceHorizontal() const { return _alwaysBounceHorizontal; }
+    void setAlwaysBounceHorizontal(bool value) { _alwaysBounceHorizontal = value; }
+    // Pages are the width and height of the bounds.
+    bool isPagingEnabled() const { return _pagingEnabled; }
+    void setPagingEnabled(bool enabled) { _pagingEnabled = enabled; }
+    bool showsVerticalScrollIndicator() const { return _showsVerticalScrollIndicator; }
+    void setShowsVerticalScrollIndicator(bool shows) { _showsVerticalScrollIndicator = shows; }
+    bool showsHorizontalScrollIndicator() const { return _showsHorizontalScrollIndicator; }
+    void setShowsHorizontalScrollIndicator(bool shows) { _showsHorizontalScrollIndicator = shows; }
+
+    // --- Zoom: scales the delegate's view-for-zooming ---
+    double minimumZoomScale() const { return _minimumZoomScale; }
+    void setMinimumZoomScale(double scale) { _minimumZoomScale = scale; }
+    double maximumZoomScale() const { return _maximumZoomScale; }
+    void setMaximumZoomScale(double scale) { _maximumZoomScale = scale; }
+    double zoomScale() const { return _zoomScale; }
+    // Clamped to min/max; does nothing without a view for zooming. Scale 1 restores the view's
+    // transform and the content size it had before zooming.
+    void setZoomScale(double scale);
+    void setZoomScale(double scale, bool animated);
+
+    // --- Recognizers (extra targets run after the scroll view's own handling) ---
+    std::shared_ptr<PanGestureRecognizer> panGestureRecognizer() const;
+    std::shared_ptr<PinchGestureRecognizer> pinchGestureRecognizer() const;
+
+    // --- Host input: wheel and touchpad deltas in points, moving within the valid range ---
+    void scrollByWheel(double dx, double dy);
+    void scrollByTouchpad(double dx, double dy);
+
+protected:
+    // Whether the content can move along each axis (for the pan's axis decision).
+    bool canScrollHorizontally() const;
+    bool canScrollVertically() const;
+
+private:
+    friend class ScrollPanGestureRecognizer;
+
+    enum class Motion { None, Decelerating, Animating, Zooming };
+    struct Axis;
+
+    void handlePan(PanGestureRecognizer& pan);
+    void handlePinch(PinchGestureRecognizer& pinch);
+    void beginDragging();
+    void dragBy(Point fingerTranslation);
+    void endDragging(Point velocity);
+    Point rubberBandedOffset(Point unbounded) const;
+    bool acceptsPanWithTranslation(Point translation) const;
+
+    void startDeceleration(Point velocity);
+    void startPaging(Point velocity);
+    void decelerationFrame();
+    void finishDeceleration();
+    void startAnimation(Point target, Motion motion);
+    void animationFrame();
+    void finishAnimation();
+    void startFrames(Motion motion);
+    void stopFrames();
+
+    std::shared_ptr<View> zoomingView();
+    void applyZoom(double scale, Point anchorInView);
+    void zoomFrame();
+    double clampedZoom(double scale) const;
+
+    void moveOffset(Point offset);
+    void notifyDidScroll();
+
+    Size _contentSize;
+    EdgeInsets _contentInset;
+    std::weak_ptr<ScrollViewDelegate> _delegate;
+    bool _dragging { false };
+    bool _decelerating { false };
+    bool _zooming { false };
+    bool _scrollEnabled { true };
+    bool _bounces { true };
+    bool _alwaysBounceVertical { false };
+    bool _alwaysBounceHorizontal { false };
+    bool _pagingEnabled { false };
+    bool _showsVerticalScrollIndicator { true };
+    bool _showsHorizontalScrollIndicator { true };
+    double _minimumZoomScale { 1 };
+    double _maximumZoomScale { 1 };
+    double _zoomScale { 1 };
+
+    std::shared_ptr<ScrollPanGestureRecognizer> _pan;
+    std::shared_ptr<PinchGestureRecognizer> _pinch;
+
+    // The drag: offset where the pan began, and the unbounded offset the finger asks for.
+    Point _dragStartOffset;
+
+    // Frame-driven motion (deceleration, bounce, paging, animated scrolling, zoom bounce).
+    Motion _motion { Motion::None };
+    std::shared_ptr<fnd::Timer> _frameTimer;
+    double _motionStartTime { 0 };
+    double _lastFrameTime { 0 };
+    Point _velocity;
+    Point _animationFrom;
+    Point _animationTo;
+    double _zoomFrom { 1 };
+    double _zoomTo { 1 };
+    // Set once a zoom began: the view's size and transform at scale 1, and the content size.
+    Size _unzoomedContentSize;
+    bool _hasUnzoomedState { false };
+};
+
+// Registers "UIScrollView" and its interface-file properties (pagingEnabled, bounces,
+// scrollEnabled, showsScrollIndicators, showsVerticalScrollIndicator,
+// showsHorizontalScrollIndicator, contentSize); idempotent.
+void registerScrollViewClass();
+
+}  // namespace ui

@@ -135,6 +135,7 @@ void View::insertSubviewAtIndex(const std::shared_ptr<View>& view, std::size_t i
             view->notifyMovedToWindow();
     }
     setNeedsLayout();
+    subviewsDidChange();
 }
 
 void View::insertSubviewBelow(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling) {

@@ -26,7 +26,9 @@ enum class GestureRecognizerState { Possible, Began, Changed, Ended, Cancelled, 
 //
 // Targets: `addTarget(*this, &Page::handleSwipe)` or `addTarget(sharedPtr, &Page::handleSwipe)`
 // hold the target weakly (a target that has gone away is skipped); `addTarget(std::function)`
-// is for callers that manage lifetime themselves. All targets run in the order added.
+// is for callers that manage lifetime themselves. All targets run in the order added. The
+// reference form needs the target already owned by its shared_ptr: added from the target's own
+// constructor, it is never called.
 class GestureRecognizer : public fnd::Object, public std::enable_shared_from_this<GestureRecognizer> {
 public:
     using Action = std::function<void(GestureRecognizer&)>;

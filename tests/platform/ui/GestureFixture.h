@@ -33,6 +33,7 @@ class ActionLog : public std::enable_shared_from_this<ActionLog> {
 public:
     explicit ActionLog(std::string name = "") : _name(std::move(name)) {}
     void handle(ui::GestureRecognizer& sender) { record(_name + stateName(sender.state())); }
+    void ping() { record(_name + "ping"); }
     void record(const std::string& entry) {
         if (entries.empty() || entries.back() != entry || entry.find("changed") == std::string::npos)
             entries.push_back(entry);

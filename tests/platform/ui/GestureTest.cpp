@@ -89,12 +89,12 @@ TEST_F(GestureTest, TapAndPanOnOneViewExcludeEachOther) {
     auto tapLog = std::make_shared<ActionLog>("tap ");
     auto panLog = std::make_shared<ActionLog>("pan ");
     auto view = addView(Rect(0, 0, 375, 400));
-    attach<TapGestureRecognizer>(view, tapLog);
+    attach<TapGestureRecognizer>(view, tapLog)->addTarget(*tapLog, &ActionLog::ping);
     attach<PanGestureRecognizer>(view, panLog);
 
     driver.tap({ 50, 50 });
     driver.drag({ 50, 50 }, { 150, 50 });
-    EXPECT_EQ(tapLog->entries, (Log { "tap ended" }));
+    EXPECT_EQ(tapLog->entries, (Log { "tap ended", "tap ping" }));
     EXPECT_EQ(panLog->entries, (Log { "pan began", "pan changed", "pan ended" }));
 }
 

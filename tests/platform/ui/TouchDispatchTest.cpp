@@ -223,6 +223,19 @@ TEST_F(TouchDispatchTest, RecognizerOrViewGoneMidGestureIsDroppedSafely) {
     EXPECT_TRUE(weakPan.expired());
 }
 
+TEST_F(TouchDispatchTest, WindowReleasedByAnActionOutlivesTheEvent) {
+    auto pan = attach<PanGestureRecognizer>(inner, innerLog);
+    std::weak_ptr<Window> weakWindow = window;
+    pan->addTarget([&](GestureRecognizer&) {
+        outer.reset();
+        inner.reset();
+        window.reset();
+    });
+    auto finger = driver.touchDown({ 100, 200 });
+    driver.moveTo(finger, { 100, 260 });  // begins; nothing of the window may be touched after this
+    EXPECT_TRUE(weakWindow.expired());
+}
+
 TEST_F(TouchDispatchTest, SecondFingerReachesRecognizersButOnlyMultiTouchViews) {
     auto pan = attach<PanGestureRecognizer>(inner, innerLog);
     auto a = driver.touchDown({ 100, 200 });

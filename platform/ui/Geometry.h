@@ -58,6 +58,50 @@ struct EdgeInsets {
     bool operator==(const EdgeInsets&) const = default;
 };
 
+// How content of one size is placed in a box (the platform's values, as interface files give them).
+enum class ContentMode {
+    ScaleToFill = 0,
+    ScaleAspectFit = 1,
+    ScaleAspectFill = 2,
+    Redraw = 3,
+    Center = 4,
+    Top = 5,
+    Bottom = 6,
+    Left = 7,
+    Right = 8,
+    TopLeft = 9,
+    TopRight = 10,
+    BottomLeft = 11,
+    BottomRight = 12,
+};
+
+// Where content of `content` size is drawn inside `box` for the mode (may overflow the box).
+inline Rect fitRect(Size content, const Rect& box, ContentMode mode) {
+    if (content.width <= 0 || content.height <= 0)
+        return box;
+    if (mode == ContentMode::ScaleToFill || mode == ContentMode::Redraw)
+        return box;
+    Size size = content;
+    if (mode == ContentMode::ScaleAspectFit || mode == ContentMode::ScaleAspectFill) {
+        const double sx = box.width() / content.width, sy = box.height() / content.height;
+        const double s = mode == ContentMode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
+        size = { content.width * s, content.height * s };
+    }
+    double x = box.x() + (box.width() - size.width) / 2;
+    double y = box.y() + (box.height() - size.height) / 2;
+    switch (mode) {
+    case ContentMode::Top: case ContentMode::TopLeft: case ContentMode::TopRight: y = box.y(); break;
+    case ContentMode::Bottom: case ContentMode::BottomLeft: case ContentMode::BottomRight: y = box.maxY() - size.height; break;
+    default: break;
+    }
+    switch (mode) {
+    case ContentMode::Left: case ContentMode::TopLeft: case ContentMode::BottomLeft: x = box.x(); break;
+    case ContentMode::Right: case ContentMode::TopRight: case ContentMode::BottomRight: x = box.maxX() - size.width; break;
+    default: break;
+    }
+    return Rect(x, y, size.width, size.height);
+}
+
 inline std::ostream& operator<<(std::ostream& os, Point p) { return os << "(" << p.x << ", " << p.y << ")"; }
 inline std::ostream& operator<<(std::ostream& os, Size s) { return os << "(" << s.width << " x " << s.height << ")"; }
 inline std::ostream& operator<<(std::ostream& os, const Rect& r) {

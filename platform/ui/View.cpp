@@ -19,22 +19,37 @@ View::~View() = default;
 
 // --- Geometry ---
 
-Rect View::frame() const {
-    const double w = _bounds.width(), h = _bounds.height();
-    if (_transform.isIdentity())
-        return Rect(_center.x - w / 2, _center.y - h / 2, w, h);
-    // A transformed view's frame is the bounding box of its transformed bounds, about the centre.
+namespace {
+
+// A view's frame is the bounding box of its bounds transformed about the centre.
+Rect frameOf(const Rect& bounds, Point center, const AffineTransform& transform) {
+    const double w = bounds.width(), h = bounds.height();
+    if (transform.isIdentity())
+        return Rect(center.x - w / 2, center.y - h / 2, w, h);
     const Point corners[] = { { -w / 2, -h / 2 }, { w / 2, -h / 2 }, { -w / 2, h / 2 }, { w / 2, h / 2 } };
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (Point corner : corners) {
-        Point p = _transform.apply(corner);
+        Point p = transform.apply(corner);
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    return Rect(_center.x + minX, _center.y + minY, maxX - minX, maxY - minY);
+    return Rect(center.x + minX, center.y + minY, maxX - minX, maxY - minY);
 }
+
+std::vector<double> valuesOf(const Rect& r) { return { r.x(), r.y(), r.width(), r.height() }; }
+std::vector<double> valuesOf(Point p) { return { p.x, p.y }; }
+std::vector<double> valuesOf(const AffineTransform& t) { return { t.a, t.b, t.c, t.d, t.tx, t.ty }; }
+// No colour animates as clear.
+std::vector<double> valuesOf(const std::optional<Color>& c) {
+    const Color color = c.value_or(Color::clearColor());
+    return { color.red, color.green, color.blue, color.alpha };
+}
+
+}  // namespace
+
+Rect View::frame() const { return frameOf(_bounds, _center, _transform); }
 
 void View::setFrame(const Rect& frame) {
     if (!_transform.isIdentity()) {
@@ -44,13 +59,19 @@ void View::setFrame(const Rect& frame) {
     }
     const Size oldSize = _bounds.size;
     setCenter(frame.center());
-    _bounds.size = frame.size;
-    if (!(oldSize == frame.size))
-        resizeSubviews(oldSize);
+    if (oldSize == frame.size)
+        return;
+    const Rect newBounds(_bounds.origin, frame.size);
+    if (watchesChanges())
+        recordAnimatedChange("bounds", valuesOf(_bounds), valuesOf(newBounds));
+    _bounds = newBounds;
+    resizeSubviews(oldSize);
 }
 
 void View::setBounds(const Rect& bounds) {
     const Size oldSize = _bounds.size;
+    if (watchesChanges())
+        recordAnimatedChange("bounds", valuesOf(_bounds), valuesOf(bounds));
     _bounds = bounds;
     if (!(oldSize == bounds.size))
         resizeSubviews(oldSize);
@@ -58,9 +79,17 @@ void View::setBounds(const Rect& bounds) {
         setNeedsLayout();
 }
 
-void View::setCenter(Point center) { _center = center; }
+void View::setCenter(Point center) {
+    if (watchesChanges())
+        recordAnimatedChange("center", valuesOf(_center), valuesOf(center));
+    _center = center;
+}
 
-void View::setTransform(const AffineTransform& transform) { _transform = transform; }
+void View::setTransform(const AffineTransform& transform) {
+    if (watchesChanges())
+        recordAnimatedChange("transform", valuesOf(_transform), valuesOf(transform));
+    _transform = transform;
+}
 
 void View::resizeSubviews(Size oldSize) {
     if (_autoresizesSubviews)
@@ -93,18 +122,95 @@ void View::applyAutoresizing(Size oldSuper, Size newSuper) {
 
 // --- Appearance ---
 
-void View::setAlpha(double alpha) { _alpha = std::clamp(alpha, 0.0, 1.0); }
+void View::setAlpha(double alpha) {
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    if (watchesChanges())
+        recordAnimatedChange("alpha", { _alpha }, { alpha });
+    _alpha = alpha;
+}
 
 void View::setHidden(bool hidden) { _hidden = hidden; }
 
-void View::setBackgroundColor(std::optional<Color> color) { _backgroundColor = color; }
+void View::setBackgroundColor(std::optional<Color> color) {
+    if (watchesChanges())
+        recordAnimatedChange("backgroundColor", valuesOf(_backgroundColor), valuesOf(color));
+    _backgroundColor = color;
+}
 
 Layer& View::layer() const { return *layerPtr(); }
 
 std::shared_ptr<Layer> View::layerPtr() const {
     if (!_layer)
-        _layer = std::make_shared<Layer>();
+        _layer = Layer::create();
+    // A layer made inside a subclass's constructor meets its view on a later access.
+    if (!_layer->view())
+        if (auto self = std::const_pointer_cast<Responder>(weak_from_this().lock()))
+            _layer->attachToView(std::static_pointer_cast<View>(self));
     return _layer;
+}
+
+// --- Animations ---
+
+void View::animate(double duration, const std::function<void()>& changes, AnimationCompletion completion) {
+    Animator::animate(duration, 0, AnimationCurve::EaseInOut, changes, std::move(completion));
+}
+
+void View::animate(double duration, const std::function<void()>& changes, const std::function<void()>& completion) {
+    AnimationCompletion ignoringFlag;
+    if (completion)
+        ignoringFlag = [completion](bool) { completion(); };
+    animate(duration, changes, std::move(ignoringFlag));
+}
+
+void View::animate(double duration, double delay, unsigned options, const std::function<void()>& changes,
+                   AnimationCompletion completion) {
+    static constexpr AnimationCurve curves[] = { AnimationCurve::EaseInOut, AnimationCurve::EaseIn,
+                                                 AnimationCurve::EaseOut, AnimationCurve::Linear };
+    Animator::animate(duration, delay, curves[(options >> 16) & 3], changes, std::move(completion));
+}
+
+void View::beginAnimations() { Animator::beginSection(); }
+void View::setAnimationDuration(double seconds) { Animator::setSectionDuration(seconds); }
+void View::setAnimationCurve(AnimationCurve curve) { Animator::setSectionCurve(curve); }
+void View::setAnimationDelay(double seconds) { Animator::setSectionDelay(seconds); }
+void View::commitAnimations() { Animator::commitSection(); }
+
+void View::recordAnimatedChange(const std::string& key, std::vector<double> from, std::vector<double> to) {
+    _tracks.record(key, std::move(from), std::move(to));
+}
+
+std::vector<double> View::presentationValue(const std::string& key, std::vector<double> model) const {
+    if (_tracks.empty())
+        return model;
+    return _tracks.presentation(key, std::move(model));
+}
+
+Rect View::presentationBounds() const {
+    auto v = presentationValue("bounds", valuesOf(_bounds));
+    return Rect(v[0], v[1], v[2], v[3]);
+}
+
+Point View::presentationCenter() const {
+    auto v = presentationValue("center", valuesOf(_center));
+    return { v[0], v[1] };
+}
+
+AffineTransform View::presentationTransform() const {
+    auto v = presentationValue("transform", valuesOf(_transform));
+    return { v[0], v[1], v[2], v[3], v[4], v[5] };
+}
+
+double View::presentationAlpha() const { return presentationValue("alpha", { _alpha })[0]; }
+
+std::optional<Color> View::presentationBackgroundColor() const {
+    if (!_tracks.isAnimating("backgroundColor"))
+        return _backgroundColor;
+    auto v = presentationValue("backgroundColor", valuesOf(_backgroundColor));
+    return Color { v[0], v[1], v[2], v[3] };
+}
+
+Rect View::presentationFrame() const {
+    return frameOf(presentationBounds(), presentationCenter(), presentationTransform());
 }
 
 // --- Hierarchy ---

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/AffineTransform.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Responder.h"
@@ -27,6 +29,14 @@ enum AutoresizingMask : unsigned {
     AutoresizingFlexibleTopMargin = 1 << 3,
     AutoresizingFlexibleHeight = 1 << 4,
     AutoresizingFlexibleBottomMargin = 1 << 5,
+};
+
+enum AnimationOptions : unsigned {
+    AnimationOptionNone = 0,
+    AnimationOptionCurveEaseInOut = 0,
+    AnimationOptionCurveEaseIn = 1 << 16,
+    AnimationOptionCurveEaseOut = 2 << 16,
+    AnimationOptionCurveLinear = 3 << 16,
 };
 
 class View : public Responder {
@@ -63,8 +73,51 @@ public:
     void setBackgroundColor(std::optional<Color> color);
     bool clipsToBounds() const { return _clipsToBounds; }
     void setClipsToBounds(bool clips) { _clipsToBounds = clips; }
+    ContentMode contentMode() const { return _contentMode; }
+    void setContentMode(ContentMode mode) { _contentMode = mode; }
     Layer& layer() const;
     std::shared_ptr<Layer> layerPtr() const;
+
+    // --- Animations ---
+    // Model values change at once; inside an animation the presentation values below move from
+    // what was shown to the new values. Animated: frame, bounds, center, transform, alpha,
+    // background colour, and properties of subclasses that record their changes (below).
+    // A change of a property that is already animating starts from its present value and
+    // replaces that animation; the earlier animation's completion still runs at its own end.
+    // A change outside any animation ends a running animation of that property unless it
+    // writes the value the animation heads for.
+    using AnimationCompletion = std::function<void(bool finished)>;
+    // Ease-in-ease-out over `duration`; the completion runs once, on the main loop, at the end
+    // (never inside this call, also when nothing changed).
+    static void animate(double duration, const std::function<void()>& changes, AnimationCompletion completion = {});
+    static void animate(double duration, const std::function<void()>& changes, const std::function<void()>& completion);
+    static void animate(double duration, double delay, unsigned options, const std::function<void()>& changes,
+                        AnimationCompletion completion = {});
+    // Sections: changes between begin and commit animate over the section's duration (0.2 s
+    // unless set) with its curve (ease-in-out unless set); there is no completion.
+    static void beginAnimations();
+    static void setAnimationDuration(double seconds);
+    static void setAnimationCurve(AnimationCurve curve);
+    static void setAnimationDelay(double seconds);
+    static void commitAnimations();
+
+    // What is shown at the run loop's current time.
+    Rect presentationFrame() const;
+    Rect presentationBounds() const;
+    Point presentationCenter() const;
+    AffineTransform presentationTransform() const;
+    double presentationAlpha() const;
+    std::optional<Color> presentationBackgroundColor() const;
+
+    // Animating a subclass's own property: its setter calls recordAnimatedChange with the key
+    // and the values before and after the change (any fixed number of doubles, e.g. x and y of
+    // an offset), then stores the new value; its presentation getter returns
+    // presentationValue(key, current model values). Interpolated element by element.
+    void recordAnimatedChange(const std::string& key, std::vector<double> from, std::vector<double> to);
+    std::vector<double> presentationValue(const std::string& key, std::vector<double> model) const;
+    bool hasAnimationForKey(const std::string& key) const { return _tracks.isAnimating(key); }
+    // Stops every property animation at once (the presentation shows the model).
+    void removeAllAnimations() { _tracks.clear(); }
 
     // --- Identity and input ---
     long tag() const { return _tag; }
@@ -123,6 +176,9 @@ public:
     virtual void touchesEnded(const TouchSet&) {}
     virtual void touchesCancelled(const TouchSet&) {}
 
+    // --- Interface files: called once everything in the file is built and connected ---
+    virtual void awakeFromNib() {}
+
 protected:
     // Hooks for subclasses.
     virtual void didAddSubview(View&) {}
@@ -138,6 +194,8 @@ private:
     void resizeSubviews(Size oldSize);
     void applyAutoresizing(Size oldSuperSize, Size newSuperSize);
     AffineTransform transformToSuperview() const;
+    // Whether a setter must report its change: an animation is open or one is running.
+    bool watchesChanges() const { return Animator::isRecording() || !_tracks.empty(); }
     AffineTransform transformToAncestor(const View* ancestor) const;
 
     Rect _bounds;
@@ -148,6 +206,7 @@ private:
     bool _opaque { true };
     std::optional<Color> _backgroundColor;
     bool _clipsToBounds { false };
+    ContentMode _contentMode { ContentMode::ScaleToFill };
     long _tag { 0 };
     bool _userInteractionEnabled { true };
     bool _multipleTouchEnabled { false };
@@ -159,6 +218,7 @@ private:
     std::weak_ptr<ViewController> _viewController;
     std::vector<std::shared_ptr<GestureRecognizer>> _gestureRecognizers;
     mutable std::shared_ptr<Layer> _layer;
+    PropertyTracks _tracks;
 };
 
 }  // namespace ui

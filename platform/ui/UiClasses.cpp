@@ -1,0 +1,188 @@
+// The ui classes in the class registry, and the interface-file properties of each.
+
+#include <mutex>
+
+#include "platform/foundation/ClassRegistry.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+namespace {
+
+using fnd::Json;
+
+// A setter from a reader and a member function: the value is applied when the reader accepts it.
+template <class T, class Value, class Reader>
+void property(const std::string& key, Reader read, void (T::*set)(Value)) {
+    Nib::registerProperty<T>(key, [read, set](T& object, const Json& json) {
+        auto value = read(json);
+        if (value)
+            (object.*set)(*value);
+        return value.has_value();
+    });
+}
+
+template <class T>
+void boolProperty(const std::string& key, void (T::*set)(bool)) {
+    property<T>(key, [](const Json& json) { return json.boolValue(); }, set);
+}
+
+template <class T>
+void numberProperty(const std::string& key, void (T::*set)(double)) {
+    property<T>(key, [](const Json& json) { return json.numberValue(); }, set);
+}
+
+template <class T, class Integer>
+void integerProperty(const std::string& key, void (T::*set)(Integer)) {
+    property<T>(key, [](const Json& json) {
+        auto n = Nib::integerValue(json);
+        return n ? std::optional(static_cast<Integer>(*n)) : std::nullopt;
+    }, set);
+}
+
+template <class T, class Text>
+void textProperty(const std::string& key, void (T::*set)(Text)) {
+    property<T>(key, [](const Json& json) { return json.stringValue(); }, set);
+}
+
+// For setters that take "no colour" too; the file always names one.
+std::optional<std::optional<Color>> optionalColor(const Json& json) {
+    auto color = Nib::colorValue(json);
+    if (!color)
+        return std::nullopt;
+    return std::optional<std::optional<Color>>(std::in_place, *color);
+}
+
+void registerViewProperties() {
+    property<View>("frame", Nib::rectValue, &View::setFrame);
+    property<View>("backgroundColor", optionalColor, &View::setBackgroundColor);
+    integerProperty<View>("tag", &View::setTag);
+    boolProperty<View>("hidden", &View::setHidden);
+    numberProperty<View>("alpha", &View::setAlpha);
+    boolProperty<View>("opaque", &View::setOpaque);
+    boolProperty<View>("userInteractionEnabled", &View::setUserInteractionEnabled);
+    boolProperty<View>("multipleTouchEnabled", &View::setMultipleTouchEnabled);
+    boolProperty<View>("clipsToBounds", &View::setClipsToBounds);
+    property<View>("autoresizingMask", Nib::autoresizingMaskValue, &View::setAutoresizingMask);
+    boolProperty<View>("autoresizesSubviews", &View::setAutoresizesSubviews);
+    Nib::registerProperty<View>("cornerRadius", [](View& view, const Json& json) {
+        auto radius = json.numberValue();
+        if (radius)
+            view.layer().setCornerRadius(*radius);
+        return radius.has_value();
+    });
+    Nib::registerProperty<View>("borderWidth", [](View& view, const Json& json) {
+        auto width = json.numberValue();
+        if (width)
+            view.layer().setBorderWidth(*width);
+        return width.has_value();
+    });
+    Nib::registerProperty<View>("borderColor", [](View& view, const Json& json) {
+        auto color = Nib::colorValue(json);
+        if (color)
+            view.layer().setBorderColor(*color);
+        return color.has_value();
+    });
+}
+
+void registerControlProperties() {
+    boolProperty<Control>("enabled", &Control::setEnabled);
+    boolProperty<Control>("selected", &Control::setSelected);
+}
+
+void registerLabelProperties() {
+    textProperty<Label>("text", &Label::setText);
+    property<Label>("font", Nib::fontValue, &Label::setFont);
+    property<Label>("textColor", Nib::colorValue, &Label::setTextColor);
+    property<Label>("textAlignment", Nib::textAlignmentValue, &Label::setTextAlignment);
+    integerProperty<Label>("numberOfLines", &Label::setNumberOfLines);
+    property<Label>("lineBreakMode", Nib::lineBreakModeValue, &Label::setLineBreakMode);
+    property<Label>("shadowColor", optionalColor, &Label::setShadowColor);
+    property<Label>("shadowOffset", Nib::sizeValue, &Label::setShadowOffset);
+}
+
+void registerTextFieldProperties() {
+    textProperty<TextField>("text", &TextField::setText);
+    textProperty<TextField>("placeholder", &TextField::setPlaceholder);
+    property<TextField>("font", Nib::fontValue, &TextField::setFont);
+    property<TextField>("textColor", Nib::colorValue, &TextField::setTextColor);
+    property<TextField>("textAlignment", Nib::textAlignmentValue, &TextField::setTextAlignment);
+    property<TextField>("borderStyle", [](const Json& json) {
+        auto text = json.stringValue();
+        if (!text)
+            return std::optional<TextBorderStyle>();
+        if (*text == "none")
+            return std::optional(TextBorderStyle::None);
+        if (*text == "line")
+            return std::optional(TextBorderStyle::Line);
+        if (*text == "bezel")
+            return std::optional(TextBorderStyle::Bezel);
+        if (*text == "roundedRect")
+            return std::optional(TextBorderStyle::RoundedRect);
+        return std::optional<TextBorderStyle>();
+    }, &TextField::setBorderStyle);
+    boolProperty<TextField>("clearsOnBeginEditing", &TextField::setClearsOnBeginEditing);
+}
+
+void registerActivityIndicatorProperties() {
+    property<ActivityIndicatorView>("style", [](const Json& json) {
+        auto text = json.stringValue();
+        if (text && *text == "gray")
+            return std::optional(ActivityIndicatorViewStyle::Gray);
+        if (text && *text == "white")
+            return std::optional(ActivityIndicatorViewStyle::White);
+        if (text && *text == "whiteLarge")
+            return std::optional(ActivityIndicatorViewStyle::WhiteLarge);
+        return std::optional<ActivityIndicatorViewStyle>();
+    }, &ActivityIndicatorView::setActivityIndicatorViewStyle);
+    property<ActivityIndicatorView>("color", optionalColor, &ActivityIndicatorView::setColor);
+    boolProperty<ActivityIndicatorView>("hidesWhenStopped", &ActivityIndicatorView::setHidesWhenStopped);
+    Nib::registerProperty<ActivityIndicatorView>("animating", [](ActivityIndicatorView& view, const Json& json) {
+        auto animating = json.boolValue();
+        if (animating && *animating)
+            view.startAnimating();
+        return animating.has_value();
+    });
+}
+
+void registerPageControlProperties() {
+    // Pages before the current page, which is kept within them.
+    integerProperty<PageControl>("numberOfPages", &PageControl::setNumberOfPages);
+    integerProperty<PageControl>("currentPage", &PageControl::setCurrentPage);
+    boolProperty<PageControl>("hidesForSinglePage", &PageControl::setHidesForSinglePage);
+    property<PageControl>("pageIndicatorTintColor", Nib::colorValue, &PageControl::setPageIndicatorTintColor);
+    property<PageControl>("currentPageIndicatorTintColor", Nib::colorValue,
+                          &PageControl::setCurrentPageIndicatorTintColor);
+}
+
+void registerClasses() {
+    fnd::registerClass<View>("UIView");
+    fnd::registerClass<Control>("UIControl");
+    fnd::registerClass<Label>("UILabel");
+    fnd::registerClass<TextField>("UITextField");
+    fnd::registerClass<ActivityIndicatorView>("UIActivityIndicatorView");
+    fnd::registerClass<PageControl>("UIPageControl");
+}
+
+}  // namespace
+
+void registerUiClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        registerClasses();
+        registerViewProperties();
+        registerControlProperties();
+        registerLabelProperties();
+        registerTextFieldProperties();
+        registerActivityIndicatorProperties();
+        registerPageControlProperties();
+    });
+}
+
+}  // namespace ui

@@ -42,10 +42,11 @@ AlertView::AlertView(std::optional<std::string> title, std::optional<std::string
         _buttonTitles.push_back(std::move(other));
     setBackgroundColor(Color::blackColor().withAlphaComponent(kBackdropAlpha));
     setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
-    buildBox();
 }
 
 void AlertView::buildBox() {
+    if (_box)
+        return;
     _box = View::create(Rect(0, 0, kBoxWidth, 0));
     _box->setBackgroundColor(Color::whiteColor());
     _box->layer().setCornerRadius(kBoxCornerRadius);
@@ -83,6 +84,8 @@ double AlertView::layoutText(const std::shared_ptr<Label>& label, double y) cons
 }
 
 void AlertView::layoutSubviews() {
+    if (!_box)
+        return;
     double y = layoutText(_messageLabel, layoutText(_titleLabel, kPadding)) + kPadding / 2;
     // Two buttons side by side, otherwise one row each; the hairline between is the box colour.
     const bool sideBySide = _buttons.size() == 2;
@@ -99,7 +102,10 @@ void AlertView::layoutSubviews() {
     _box->setCenter(bounds().center());
 }
 
-void AlertView::show() { AlertQueue::shared().enqueue(std::static_pointer_cast<AlertView>(sharedView())); }
+void AlertView::show() {
+    buildBox();
+    AlertQueue::shared().enqueue(std::static_pointer_cast<AlertView>(sharedView()));
+}
 
 bool AlertView::isVisible() const { return AlertQueue::shared().visible().get() == this; }
 

@@ -33,8 +33,10 @@ public:
                                              std::weak_ptr<AlertViewDelegate> delegate,
                                              std::optional<std::string> cancelButtonTitle,
                                              std::vector<std::string> otherButtonTitles = {}) {
-        return std::make_shared<AlertView>(std::move(title), std::move(message), std::move(delegate),
-                                           std::move(cancelButtonTitle), std::move(otherButtonTitles));
+        auto alert = std::make_shared<AlertView>(std::move(title), std::move(message), std::move(delegate),
+                                                 std::move(cancelButtonTitle), std::move(otherButtonTitles));
+        alert->buildBox();
+        return alert;
     }
 
     std::string className() const override { return "UIAlertView"; }
@@ -67,6 +69,7 @@ public:
     void layoutSubviews() override;
 
 private:
+    // Needs the alert to be owned already (subviews point back at it).
     void buildBox();
     void addButtons();
     double layoutText(const std::shared_ptr<Label>& label, double y) const;

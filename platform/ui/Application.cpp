@@ -69,10 +69,13 @@ void Application::terminate() {
         _host->stop();
 }
 
+// Launch and activation in one turn, before anything the launch posted.
 void Application::finishLaunching() {
     if (_delegate)
         _delegate->didFinishLaunchingWithOptions(*this, {});
-    deliverDidBecomeActive();
+    _state = ApplicationState::Active;
+    if (_delegate)
+        _delegate->applicationDidBecomeActive(*this);
 }
 
 int ApplicationMain(int argc, char** argv, std::string_view delegateClassName, std::shared_ptr<Host> host) {

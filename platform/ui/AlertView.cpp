@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/AlertQueue.h"
-#include "platform/ui/Control.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 
@@ -17,6 +17,7 @@ constexpr double kTitleFontSize = 17;
 constexpr double kMessageFontSize = 13;
 constexpr double kBoxCornerRadius = 12;
 constexpr double kBackdropAlpha = 0.4;
+constexpr double kSeparator = 0.5;
 const Color kButtonTextColor = Color::rgb(0, 122, 255);
 const Color kSeparatorColor = Color::white(0.8);
 
@@ -48,10 +49,13 @@ void AlertView::buildBox() {
     if (_box)
         return;
     _box = View::create(Rect(0, 0, kBoxWidth, 0));
-    _box->setBackgroundColor(Color::whiteColor());
+    _box->setBackgroundColor(kSeparatorColor);
     _box->layer().setCornerRadius(kBoxCornerRadius);
     _box->layer().setMasksToBounds(true);
     addSubview(_box);
+    _textArea = View::create();
+    _textArea->setBackgroundColor(Color::whiteColor());
+    _box->addSubview(_textArea);
     _titleLabel = makeLabel(_title, Font::boldSystemFontOfSize(kTitleFontSize));
     _messageLabel = makeLabel(_message, Font::systemFontOfSize(kMessageFontSize));
     _box->addSubview(_titleLabel);
@@ -61,15 +65,13 @@ void AlertView::buildBox() {
 
 void AlertView::addButtons() {
     for (long index = 0; index < numberOfButtons(); ++index) {
-        auto button = std::make_shared<Control>();
-        button->setBackgroundColor(kSeparatorColor);
-        auto title = makeLabel(_buttonTitles[static_cast<std::size_t>(index)],
-                               index == cancelButtonIndex() ? Font::boldSystemFontOfSize(kTitleFontSize)
-                                                            : Font::systemFontOfSize(kTitleFontSize));
-        title->setTextColor(kButtonTextColor);
-        title->setBackgroundColor(Color::whiteColor());
-        title->setTag(1);
-        button->addSubview(title);
+        auto button = Button::buttonWithType(ButtonType::Custom);
+        button->setBackgroundColor(Color::whiteColor());
+        button->setTitle(_buttonTitles[static_cast<std::size_t>(index)]);
+        button->setTitleColor(kButtonTextColor);
+        button->setTitleColor(kButtonTextColor.withAlphaComponent(0.3), ControlStateHighlighted);
+        button->titleLabel()->setFont(index == cancelButtonIndex() ? Font::boldSystemFontOfSize(kTitleFontSize)
+                                                                   : Font::systemFontOfSize(kTitleFontSize));
         button->addTarget([this, index](Control&) { pressButtonAtIndex(index); }, ControlEventTouchUpInside);
         _box->addSubview(button);
         _buttons.push_back(button);
@@ -87,15 +89,14 @@ void AlertView::layoutSubviews() {
     if (!_box)
         return;
     double y = layoutText(_messageLabel, layoutText(_titleLabel, kPadding)) + kPadding / 2;
-    // Two buttons side by side, otherwise one row each; the hairline between is the box colour.
+    _textArea->setFrame(Rect(0, 0, kBoxWidth, y));
+    // Two buttons side by side, otherwise one row each; the gaps between show the separator colour.
     const bool sideBySide = _buttons.size() == 2;
     for (std::size_t i = 0; i < _buttons.size(); ++i) {
-        Rect frame = sideBySide ? Rect(i * kBoxWidth / 2, y, kBoxWidth / 2, kButtonHeight)
-                                : Rect(0, y + i * kButtonHeight, kBoxWidth, kButtonHeight);
-        _buttons[i]->setFrame(frame);
-        if (auto title = _buttons[i]->viewWithTag(1))
-            title->setFrame(Rect(sideBySide && i == 1 ? 0.5 : 0, 0.5, frame.width() - (sideBySide ? 0.5 : 0),
-                                 kButtonHeight - 0.5));
+        const double top = y + kSeparator + (sideBySide ? 0 : static_cast<double>(i) * kButtonHeight);
+        _buttons[i]->setFrame(sideBySide ? Rect(i == 0 ? 0 : kBoxWidth / 2 + kSeparator / 2, top,
+                                                kBoxWidth / 2 - kSeparator / 2, kButtonHeight - kSeparator)
+                                         : Rect(0, top, kBoxWidth, kButtonHeight - kSeparator));
     }
     const double height = y + (sideBySide ? 1 : static_cast<double>(_buttons.size())) * kButtonHeight;
     _box->setFrame(Rect(0, 0, kBoxWidth, _buttons.empty() ? y : height));
@@ -115,7 +116,7 @@ std::optional<std::string> AlertView::buttonTitleAtIndex(long index) const {
     return _buttonTitles[static_cast<std::size_t>(index)];
 }
 
-std::shared_ptr<Control> AlertView::buttonAtIndex(long index) const {
+std::shared_ptr<Button> AlertView::buttonAtIndex(long index) const {
     if (index < 0 || index >= numberOfButtons())
         return nullptr;
     return _buttons[static_cast<std::size_t>(index)];

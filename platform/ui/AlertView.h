@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/ui/AlertViewDelegate.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/View.h"
 
 namespace ui {
 
-class Control;
 class Label;
 
 // A modal message with buttons. show() returns at once; alerts wait first in, first out and
@@ -53,7 +53,7 @@ public:
     std::optional<std::string> buttonTitleAtIndex(long index) const;
     // The box and its button views, for hit tests and drawing.
     std::shared_ptr<View> box() const { return _box; }
-    std::shared_ptr<Control> buttonAtIndex(long index) const;
+    std::shared_ptr<Button> buttonAtIndex(long index) const;
 
     // What a tap on the button does. Ignored unless this alert is on screen and the index exists.
     void pressButtonAtIndex(long index);
@@ -80,9 +80,10 @@ private:
     bool _hasCancelButton { false };
     std::vector<std::string> _buttonTitles;
     std::shared_ptr<View> _box;
+    std::shared_ptr<View> _textArea;
     std::shared_ptr<Label> _titleLabel;
     std::shared_ptr<Label> _messageLabel;
-    std::vector<std::shared_ptr<Control>> _buttons;
+    std::vector<std::shared_ptr<Button>> _buttons;
 };
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -14,18 +15,31 @@ namespace {
 
 // Moves the view to `target`; `done` runs on the main loop when it is there.
 void slideTo(View& view, const Rect& target, bool animated, std::function<void()> done) {
-    view.setFrame(target);
-    if (animated)
-        fnd::RunLoop::main().performAfter(ViewController::kPresentationDuration, std::move(done));
-    else
+    if (!animated) {
+        view.setFrame(target);
         fnd::RunLoop::main().post(std::move(done));
+        return;
+    }
+    auto weak = std::weak_ptr<View>(view.sharedView());
+    View::animate(
+        ViewController::kPresentationDuration,
+        [weak, target] {
+            if (auto view = weak.lock())
+                view->setFrame(target);
+        },
+        std::move(done));
 }
 
 Rect belowWindow(const Window& window) { return window.bounds().offsetBy(0, window.bounds().height()); }
 
 }  // namespace
 
-ViewController::~ViewController() = default;
+ViewController::~ViewController() {
+    // A presenter that goes takes its presentations off the screen with it.
+    for (auto& presented : presentationChain())
+        if (auto window = presented->_presentationWindow.lock())
+            window->removePresentedView(presented->_view);
+}
 
 std::shared_ptr<ViewController> ViewController::sharedController() {
     return std::static_pointer_cast<ViewController>(weak_from_this().lock());
@@ -53,8 +67,16 @@ void ViewController::loadView() {
 }
 
 bool ViewController::loadViewFromInterfaceFile() {
-    fnd::log("ViewController: interface files are not loaded yet; \"", *_nibName, "\" gives a plain view");
-    return false;
+    std::string error;
+    const auto objects = Nib::load(*_nibName, this, &error);
+    if (objects.empty() || !_view) {
+        // A half-connected file gives no view: the controller falls back to a plain one.
+        setView(nullptr);
+        fnd::logAlways("ViewController: interface file \"" + *_nibName + "\" gave no view" +
+                       (error.empty() ? std::string() : ": " + error));
+        return false;
+    }
+    return true;
 }
 
 void ViewController::setView(const std::shared_ptr<View>& view) {

@@ -134,6 +134,7 @@ TEST_F(AlertViewTest, TapOnAButtonPressesItAndNothingBeneathGetsTheTouch) {
     a->show();
 
     auto button = a->buttonAtIndex(1);
+    EXPECT_EQ(button->currentTitle(), "Clear");
     const Rect inWindow = button->convertRectToView(button->bounds(), nullptr);
     EXPECT_TRUE(window().bounds().contains(inWindow.center()));
     testsupport::TouchDriver(window()).tap({ 5, 5 });

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -213,7 +218,11 @@ TEST_F(ControllerTest, AnimatedPresentationSlidesForItsDurationAndBlocksInputBen
     bool shown = false;
     page->presentViewController(feedback, true, [&] { shown = true; });
     EXPECT_EQ(window().hitTest({ 10, 10 })->isDescendantOfView(root->view().get()), false);
-    advance(ViewController::kPresentationDuration - 0.01);
+    EXPECT_EQ(feedback->view()->frame(), window().bounds()) << "the model is in place at once";
+    EXPECT_EQ(feedback->view()->presentationFrame().y(), window().bounds().height());
+    advance(ViewController::kPresentationDuration / 2);
+    EXPECT_NEAR(feedback->view()->presentationFrame().y(), window().bounds().height() / 2, 1);
+    advance(ViewController::kPresentationDuration / 2 - 0.01);
     EXPECT_FALSE(shown);
     advance(0.02);
     EXPECT_TRUE(shown);
@@ -241,11 +250,60 @@ TEST_F(ControllerTest, PresenterAppearsAgainAfterANestedDismissal) {
     EXPECT_EQ(log, (Log { "share willDisappear", "article willAppear", "share didDisappear", "article didAppear" }));
 }
 
-TEST_F(ControllerTest, InterfaceFileNameWithoutAFileGivesAPlainView) {
-    auto c = std::make_shared<ViewController>("NoSuchLayout");
-    EXPECT_EQ(c->nibName(), "NoSuchLayout");
-    ASSERT_NE(c->view(), nullptr);
-    EXPECT_EQ(c->view()->frame(), Screen::mainScreen().bounds());
+// Owner of an interface file with one outlet of its own.
+class TitledPage : public ViewController {
+public:
+    using ViewController::ViewController;
+    bool setOutlet(const std::string& name, const std::shared_ptr<fnd::Object>& object) override {
+        if (name != "tvTitle")
+            return ViewController::setOutlet(name, object);
+        tvTitle = std::dynamic_pointer_cast<Label>(object);
+        return tvTitle != nullptr;
+    }
+    std::shared_ptr<Label> tvTitle;
+};
+
+class InterfaceFileTest : public testsupport::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        std::filesystem::create_directories(app().dataFolder() / "layouts");
+        fnd::Bundle::setMainPath(app().dataFolder());
+        Nib::clearCache();
+    }
+    void TearDown() override {
+        fnd::Bundle::setMainPath(std::nullopt);
+        Nib::clearCache();
+        AppTest::TearDown();
+    }
+    void writeLayout(const std::string& name, const std::string& json) {
+        std::ofstream(app().dataFolder() / "layouts" / (name + ".json")) << json;
+    }
+};
+
+TEST_F(InterfaceFileTest, ViewAndOutletsComeFromTheNamedFile) {
+    writeLayout("Page", R"({
+      "objects": [ { "class": "UIView", "id": "root", "frame": [0, 0, 320, 400],
+                     "subviews": [ { "class": "UILabel", "id": "title", "frame": [10, 10, 100, 20] } ] } ],
+      "outlets": { "view": "root", "tvTitle": "title" } })");
+    auto page = std::make_shared<TitledPage>("Page");
+    auto view = page->view();
+    EXPECT_EQ(view->frame(), Rect(0, 0, 320, 400));
+    ASSERT_NE(page->tvTitle, nullptr);
+    EXPECT_EQ(page->tvTitle->superview(), view);
+    EXPECT_EQ(view->nextResponder(), page);
+}
+
+TEST_F(InterfaceFileTest, MissingOrBrokenFileGivesAPlainView) {
+    writeLayout("Broken", R"({ "objects": [ { "class": "UIView", "id": "root" } ],
+                               "outlets": { "view": "root", "noSuchOutlet": "root" } })");
+    writeLayout("NoView", R"({ "objects": [ { "class": "UIView" } ] })");
+    for (const char* name : { "Absent", "Broken", "NoView" }) {
+        auto page = std::make_shared<TitledPage>(name);
+        ASSERT_NE(page->view(), nullptr) << name;
+        EXPECT_EQ(page->view()->frame(), Screen::mainScreen().bounds()) << name;
+        EXPECT_EQ(page->view()->viewController(), page) << name;
+    }
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ namespace {
 constexpr std::size_t hashHexLength = 64;
 // Trimming goes below the bound so that it does not run again at the very next write.
 constexpr double trimTargetRatio = 0.9;
+constexpr std::string_view temporaryPrefix = ".tmp-";
+// Another process may be half-way through writing a younger one.
+constexpr std::chrono::hours leftoverTemporaryAge { 1 };
 
 bool isCacheFileName(const std::string& name) {
     return name.size() == hashHexLength
@@ -124,8 +127,10 @@ std::optional<std::string> DiskCache::read(std::string_view url) const {
 bool DiskCache::isExpired(const fs::path& file) const {
     std::error_code error;
     const auto written = fs::last_write_time(file, error);
-    if (error)
-        return true;
+    return error || isExpired(written);
+}
+
+bool DiskCache::isExpired(fs::file_time_type written) const {
     return fs::file_time_type::clock::now() - written > _maxAge;
 }
 
@@ -166,13 +171,20 @@ bool DiskCache::write(std::string_view url, std::string_view bytes, std::uint64_
 }
 
 fs::path DiskCache::temporaryPathLocked() {
-    return _folder / (".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++_nextTemporary));
+    return _folder / (std::string(temporaryPrefix) + std::to_string(getpid()) + "-" + std::to_string(++_nextTemporary));
 }
 
+// Runs when the folder is first written in this process and whenever the bound is passed: it also
+// sweeps out expired copies nobody asked for again and temporary files a crash left behind.
 void DiskCache::trimLocked() {
     if (_knownBytes && *_knownBytes <= _maxBytes)
         return;
+    removeLeftoverTemporariesLocked();
     auto entries = listEntries(_folder);
+    std::erase_if(entries, [this](const Entry& entry) {
+        std::error_code error;
+        return isExpired(entry.written) && fs::remove(entry.path, error);
+    });
     std::uintmax_t total = 0;
     for (const auto& entry : entries)
         total += entry.bytes;
@@ -188,6 +200,17 @@ void DiskCache::trimLocked() {
         }
     }
     _knownBytes = total;
+}
+
+void DiskCache::removeLeftoverTemporariesLocked() const {
+    std::error_code error;
+    for (fs::directory_iterator it(_folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code entryError;
+        const auto written = it->last_write_time(entryError);
+        if (!entryError && it->path().filename().string().starts_with(temporaryPrefix)
+            && fs::file_time_type::clock::now() - written > leftoverTemporaryAge)
+            fs::remove(it->path(), entryError);
+    }
 }
 
 std::optional<fs::path> DiskCache::detachForClear() {

@@ -53,7 +53,9 @@ public:
 
 private:
     bool isExpired(const std::filesystem::path& file) const;
+    bool isExpired(std::filesystem::file_time_type written) const;
     void trimLocked();
+    void removeLeftoverTemporariesLocked() const;
     std::filesystem::path temporaryPathLocked();
     static std::string trashPrefix(const std::filesystem::path& folder);
 

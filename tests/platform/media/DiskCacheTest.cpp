@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -63,6 +64,26 @@ TEST_F(DiskCacheTest, AnExpiredCopyIsNotReadAndIsRemoved) {
     EXPECT_FALSE(cache.read("http://h/old"));
     EXPECT_EQ(cache.read("http://h/recent"), "recent");
     EXPECT_FALSE(fs::exists(cache.pathFor("http://h/old")));
+}
+
+TEST_F(DiskCacheTest, TheFirstWriteSweepsExpiredCopiesAndOldLeftoverTemporaries) {
+    {
+        DiskCache earlierRun(folder);
+        earlierRun.write("http://h/expired", "x");
+        earlierRun.write("http://h/fresh", "x");
+        age("http://h/expired", std::chrono::hours(24 * 8));
+    }
+    temp.write("images/.tmp-1-1", "crashed writer");
+    temp.write("images/.tmp-2-1", "another process, still writing");
+    fs::last_write_time(folder / ".tmp-1-1", fs::last_write_time(folder / ".tmp-1-1") - std::chrono::hours(2));
+
+    DiskCache cache(folder);
+    cache.write("http://h/new", "x");
+    auto names = fileNames();
+    std::sort(names.begin(), names.end());
+    auto expected = std::vector<std::string> { ".tmp-2-1", DiskCache::fileNameFor("http://h/fresh"), DiskCache::fileNameFor("http://h/new") };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(DiskCacheTest, OverTheBoundTheOldestWrittenGoFirst) {

@@ -35,8 +35,11 @@ void ImageLoader::setImage(const std::shared_ptr<ui::ImageView>& imageView, cons
                            const std::shared_ptr<ui::Image>& placeholder) {
     if (!imageView)
         return;
-    supersede(imageView);
     imageView->setImage(placeholder);
+    // The same address again (a table reloading its rows) keeps the request already on its way.
+    if (const auto found = _pending.find(imageView); found != _pending.end() && found->second->url == url)
+        return;
+    supersede(imageView);
     if (!isFetchable(url))
         return;
     if (auto image = _cache.memory().find(url)) {

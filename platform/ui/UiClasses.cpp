@@ -3,8 +3,12 @@
 #include <mutex>
 
 #include "platform/foundation/ClassRegistry.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Nib.h"
@@ -59,6 +63,51 @@ std::optional<std::optional<Color>> optionalColor(const Json& json) {
     return std::optional<std::optional<Color>>(std::in_place, *color);
 }
 
+// A bundle image by name. A missing image shows nothing, as it would in code; the log says so.
+std::optional<std::shared_ptr<Image>> bundleImage(const Json& json) {
+    auto name = json.stringValue();
+    if (!name)
+        return std::nullopt;
+    auto image = Image::imageNamed(*name);
+    if (!image)
+        fnd::log("interface file: no image named ", *name);
+    return image;
+}
+
+std::optional<ContentMode> contentModeValue(const Json& json) {
+    auto text = json.stringValue();
+    if (!text)
+        return std::nullopt;
+    static const char* const kNames[] = { "scaleToFill", "scaleAspectFit", "scaleAspectFill", "redraw", "center",
+                                          "top", "bottom", "left", "right", "topLeft", "topRight", "bottomLeft",
+                                          "bottomRight" };
+    for (std::size_t i = 0; i < std::size(kNames); ++i)
+        if (*text == kNames[i])
+            return static_cast<ContentMode>(i);
+    return std::nullopt;
+}
+
+// One value for the normal state, or {"normal": v, "highlighted": v, ...}.
+template <class Value, class Reader>
+void perStateProperty(const std::string& key, Reader read, void (Button::*set)(Value, unsigned)) {
+    Nib::registerProperty<Button>(key, [read, set](Button& button, const Json& json) {
+        std::vector<std::pair<unsigned, Json>> values;
+        for (const auto& name : json.keys())
+            if (auto state = Nib::controlStateValue(name))
+                values.emplace_back(*state, *json.member(name));
+        const bool perState = json.isObject() && !values.empty() && values.size() == json.size();
+        if (!perState)
+            values = { { ControlStateNormal, json } };
+        for (const auto& [state, value] : values) {
+            auto parsed = read(value);
+            if (!parsed)
+                return false;
+            (button.*set)(*parsed, state);
+        }
+        return true;
+    });
+}
+
 void registerViewProperties() {
     property<View>("frame", Nib::rectValue, &View::setFrame);
     property<View>("backgroundColor", optionalColor, &View::setBackgroundColor);
@@ -88,6 +137,25 @@ void registerViewProperties() {
         if (color)
             view.layer().setBorderColor(*color);
         return color.has_value();
+    });
+}
+
+void registerImageViewProperties() {
+    property<View>("contentMode", contentModeValue, &View::setContentMode);
+    property<ImageView>("image", bundleImage, &ImageView::setImage);
+}
+
+void registerButtonProperties() {
+    perStateProperty<std::optional<std::string>>("title", [](const Json& json) { return json.stringValue(); },
+                                                  &Button::setTitle);
+    perStateProperty<std::optional<Color>>("titleColor", optionalColor, &Button::setTitleColor);
+    perStateProperty<std::shared_ptr<Image>>("image", bundleImage, &Button::setImage);
+    perStateProperty<std::shared_ptr<Image>>("backgroundImage", bundleImage, &Button::setBackgroundImage);
+    Nib::registerProperty<Button>("font", [](Button& button, const Json& json) {
+        auto font = Nib::fontValue(json);
+        if (font)
+            button.titleLabel()->setFont(*font);
+        return font.has_value();
     });
 }
 
@@ -165,6 +233,8 @@ void registerClasses() {
     fnd::registerClass<View>("UIView");
     fnd::registerClass<Control>("UIControl");
     fnd::registerClass<Label>("UILabel");
+    fnd::registerClass<ImageView>("UIImageView");
+    fnd::registerClass<Button>("UIButton");
     fnd::registerClass<TextField>("UITextField");
     fnd::registerClass<ActivityIndicatorView>("UIActivityIndicatorView");
     fnd::registerClass<PageControl>("UIPageControl");
@@ -178,6 +248,8 @@ void registerUiClasses() {
         registerClasses();
         registerViewProperties();
         registerControlProperties();
+        registerImageViewProperties();
+        registerButtonProperties();
         registerLabelProperties();
         registerTextFieldProperties();
         registerActivityIndicatorProperties();

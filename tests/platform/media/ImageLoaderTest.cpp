@@ -175,6 +175,18 @@ TEST_F(ImageLoaderTest, ALaterCallForTheSameViewSupersedesALateReply) {
     EXPECT_EQ(media::ImageLoader::shared().pendingCount(), 0u);
 }
 
+TEST_F(ImageLoaderTest, TheSameAddressAgainKeepsTheRequestOnItsWay) {
+    server.on("/slow.png", picture(testpictures::png(3, 2), 0.2));
+    const auto view = load(server.url("/slow.png"));
+    ASSERT_TRUE(waitForRequest("/slow.png"));
+    view->setImage(nullptr);
+    media::setImage(view, server.url("/slow.png"), placeholder);
+    EXPECT_EQ(view->image(), placeholder);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(pixelSize(view->image()), (ui::Size { 3, 2 }));
+    EXPECT_EQ(server.requestsTo("/slow.png").size(), 1u);
+}
+
 TEST_F(ImageLoaderTest, FailuresLeaveThePlaceholderAndKeepNothing) {
     Reply notFound = picture(testpictures::png(3, 2));
     notFound.status = 404;

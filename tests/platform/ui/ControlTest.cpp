@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/VirtualClock.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 
@@ -155,4 +159,42 @@ TEST(ControlTargets, AnActionMayRemoveItsControlFromTheTree) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(weak.expired());
     EXPECT_TRUE(parent->subviews().empty());
+}
+
+TEST(PageControl, SizeClampingAndDisplayOnly) {
+    EXPECT_EQ(PageControl::sizeForNumberOfPages(3), (Size { 3 * 7 + 2 * 9, 37 }));
+    EXPECT_EQ(PageControl::sizeForNumberOfPages(0), (Size { 0, 37 }));
+    auto pages = View::create<PageControl>();
+    pages->setBounds(Rect(Point(), PageControl::sizeForNumberOfPages(3)));
+    pages->setCurrentPage(2);
+    EXPECT_EQ(pages->currentPage(), 0);  // no pages yet
+    pages->setNumberOfPages(3);
+    pages->setCurrentPage(5);
+    EXPECT_EQ(pages->currentPage(), 2);
+    EXPECT_EQ(pages->indicatorRect(0).x(), 0);
+    EXPECT_EQ(pages->indicatorRect(2).maxX(), pages->bounds().width());
+
+    pages->setCurrentPage(1);
+    Finger finger(pages);
+    finger.down({ 35, 18 });  // on the last dot
+    finger.up();
+    EXPECT_EQ(pages->currentPage(), 1);
+}
+
+TEST(ActivityIndicator, HiddenWhileStopped) {
+    fnd::RunLoop::main().reset(std::make_shared<fnd::VirtualClock>());
+    auto spinner = View::create<ActivityIndicatorView>(ActivityIndicatorViewStyle::Gray);
+    EXPECT_EQ(spinner->frame().size, (Size { 20, 20 }));
+    EXPECT_EQ(spinner->color(), Color::grayColor());
+    EXPECT_TRUE(spinner->isHidden());
+    spinner->startAnimating();
+    EXPECT_TRUE(spinner->isAnimating());
+    EXPECT_FALSE(spinner->isHidden());
+    fnd::RunLoop::main().advanceBy(0.5);
+    EXPECT_EQ(spinner->leadingSpokeAt(fnd::RunLoop::main().now()), 6);
+    spinner->stopAnimating();
+    EXPECT_TRUE(spinner->isHidden());
+    spinner->setHidesWhenStopped(false);
+    EXPECT_FALSE(spinner->isHidden());
+    EXPECT_FALSE(spinner->isAnimating());
 }

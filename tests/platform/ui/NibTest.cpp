@@ -9,6 +9,8 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Nib.h"
@@ -129,6 +131,29 @@ TEST(Nib, BuildsTheTreeWithPropertiesOutletsAndActions) {
     button->sendActionsForControlEvents(ControlEventTouchDown);
     button->sendActionsForControlEvents(ControlEventTouchUpInside);
     EXPECT_EQ(owner.actions, (std::vector<std::string> { "btn_back:1", "btn_search:1" }));
+}
+
+TEST(Nib, ButtonsTakeValuesPerStateAndImageViewsAContentMode) {
+    std::string error;
+    auto objects = Nib::loadFromString(R"({ "objects": [
+        { "class": "UIButton", "frame": [0, 0, 60, 30], "tag": 7, "font": { "size": 21 },
+          "title": { "normal": "返回", "highlighted": "按下" }, "titleColor": { "white": 1, "alpha": 0.6 },
+          "image": "no-such-image.png" },
+        { "class": "UIImageView", "contentMode": "scaleAspectFill", "image": "no-such-image.png" } ] })",
+                                       nullptr, &error);
+    ASSERT_EQ(objects.size(), 2u) << error;
+    auto button = std::dynamic_pointer_cast<Button>(objects[0]);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->tag(), 7);
+    EXPECT_EQ(button->titleForState(ControlStateNormal), "返回");
+    EXPECT_EQ(button->titleForState(ControlStateHighlighted), "按下");
+    EXPECT_EQ(button->titleColorForState(ControlStateNormal), Color::white(1, 0.6));  // a colour, not states
+    EXPECT_EQ(button->titleLabel()->font(), Font::systemFontOfSize(21));
+    EXPECT_EQ(button->currentImage(), nullptr);  // a missing bundle image shows nothing
+    auto imageView = std::dynamic_pointer_cast<ImageView>(objects[1]);
+    ASSERT_TRUE(imageView);
+    EXPECT_EQ(imageView->contentMode(), ContentMode::ScaleAspectFill);
+    EXPECT_FALSE(imageView->isUserInteractionEnabled());
 }
 
 TEST(Nib, ObjectOutletsAndAwakeFromNibInFileOrder) {

@@ -37,6 +37,8 @@ public:
     static constexpr double kFrameInterval = 1.0 / 60;
     // How long setContentOffset / scrollRectToVisible / setZoomScale animate.
     static constexpr double kScrollAnimationDuration = 0.3;
+    // How long a release takes to settle on its page (ease-out).
+    static constexpr double kPagingDuration = 0.3;
 
     explicit ScrollView(Rect frame = {});
     ~ScrollView() override;
@@ -45,6 +47,8 @@ public:
 
     // --- Content ---
     Point contentOffset() const { return bounds().origin; }
+    // What is shown now: slides while an inset change made inside an animation moves the offset.
+    Point presentationContentOffset() const { return presentationBounds().origin; }
     // Not clamped: a list may rest above its top inset.
     void setContentOffset(Point offset);
     // Animated: did-scroll every frame, did-end-scrolling-animation at the end.
@@ -59,14 +63,15 @@ public:
     // Clamped to the valid range on both axes; animated, it reports did-scroll every frame
     // and did-end-scrolling-animation, never did-end-decelerating.
     void scrollRectToVisible(const Rect& rect, bool animated);
-    // The valid offsets with the current inset, size and bounds.
+    // The valid offsets with the current inset, content size and bounds.
     Point minimumContentOffset() const;
     Point maximumContentOffset() const;
     // The nearest valid offset.
     Point clampedOffset(Point offset) const;
 
-    // Keeps the bounds origin at the content offset when the frame changes.
+    // The bounds origin is the content offset: a new origin lays out and reports did-scroll.
     void setBounds(const Rect& bounds) override;
+    std::shared_ptr<View> hitTest(Point point) override;
 
     // --- Delegate (held weakly) ---
     std::shared_ptr<ScrollViewDelegate> delegate() const { return _delegate.lock(); }
@@ -92,6 +97,11 @@ public:
     void setScrollEnabled(bool enabled);
     bool bounces() const { return _bounces; }
     void setBounces(bool bounces) { _bounces = bounces; }
+    bool bouncesZoom() const { return _bouncesZoom; }
+    void setBouncesZoom(bool bounces) { _bouncesZoom = bounces; }
+    // A drag that starts mostly along one axis moves only along it (when both can move).
+    bool isDirectionalLockEnabled() const { return _directionalLockEnabled; }
+    void setDirectionalLockEnabled(bool enabled) { _directionalLockEnabled = enabled; }
     bool alwaysBounceVertical() const { return _alwaysBounceVertical; }
     void setAlwaysBounceVertical(bool value) { _alwaysBounceVertical = value; }
     bool alwaysBounceHorizontal() const { return _alwaysBounceHorizontal; }
@@ -105,10 +115,11 @@ public:
     void setShowsHorizontalScrollIndicator(bool shows) { _showsHorizontalScrollIndicator = shows; }
 
     // --- Zoom: scales the delegate's view-for-zooming ---
+    // Pinching is on while the maximum exceeds the minimum.
     double minimumZoomScale() const { return _minimumZoomScale; }
-    void setMinimumZoomScale(double scale) { _minimumZoomScale = scale; }
+    void setMinimumZoomScale(double scale);
     double maximumZoomScale() const { return _maximumZoomScale; }
-    void setMaximumZoomScale(double scale) { _maximumZoomScale = scale; }
+    void setMaximumZoomScale(double scale);
     double zoomScale() const { return _zoomScale; }
     // Clamped to min/max; does nothing without a view for zooming. Scale 1 restores the view's
     // transform and the content size it had before zooming.
@@ -124,40 +135,54 @@ public:
     void scrollByTouchpad(double dx, double dy);
 
 protected:
-    // Whether the content can move along each axis (for the pan's axis decision).
+    // Whether the content can move along each axis: longer than the view with its insets, or
+    // set to bounce along it anyway.
     bool canScrollHorizontally() const;
     bool canScrollVertically() const;
+    // Attaches the recognizers once the view is shared (construction cannot); subclasses that
+    // override these call the base.
+    void didMoveToSuperview() override;
+    void didMoveToWindow() override;
 
 private:
     friend class ScrollPanGestureRecognizer;
 
-    enum class Motion { None, Decelerating, Animating, Zooming };
-    struct Axis;
+    // Frame-driven motions. Settling (deceleration, bounce, paging) ends with did-end-decelerating,
+    // Animating (offsets from code) with did-end-scrolling-animation.
+    enum class Motion { None, Settling, Paging, Animating, Zooming };
 
+    void attachRecognizers();
     void handlePan(PanGestureRecognizer& pan);
     void handlePinch(PinchGestureRecognizer& pinch);
-    void beginDragging();
-    void dragBy(Point fingerTranslation);
-    void endDragging(Point velocity);
-    Point rubberBandedOffset(Point unbounded) const;
+    void beginDragging(PanGestureRecognizer& pan);
+    void dragTo(Point translation);
+    void endDragging(Point fingerVelocity);
+    double rubberBandAxis(double unbounded, double lo, double hi, double dimension) const;
+    double unboundedAxis(double offset, double lo, double hi, double dimension) const;
+    double releaseVelocityAxis(double fingerVelocity, double unbounded, double lo, double hi, double dimension) const;
     bool acceptsPanWithTranslation(Point translation) const;
+    void fingerDown();
+    void fingersLifted();
 
-    void startDeceleration(Point velocity);
-    void startPaging(Point velocity);
-    void decelerationFrame();
-    void finishDeceleration();
-    void startAnimation(Point target, Motion motion);
-    void animationFrame();
-    void finishAnimation();
+    void settle(Point velocity);
+    void page(Point velocity);
     void startFrames(Motion motion);
     void stopFrames();
+    void frame();
+    void settlingFrame(double dt);
+    void easedFrame(double time);
+    void zoomFrame(double time);
+    double motionProgress(double time) const;
+    void finishMotion();
+    void interruptScrolling();
 
     std::shared_ptr<View> zoomingView();
-    void applyZoom(double scale, Point anchorInView);
-    void zoomFrame();
+    void applyZoom(double scale, Point anchorInBounds);
+    void startZoomMotion(double target, Point anchorInBounds);
     double clampedZoom(double scale) const;
+    double rubberBandedZoom(double scale) const;
+    void updatePinchEnabled();
 
-    void moveOffset(Point offset);
     void notifyDidScroll();
 
     Size _contentSize;
@@ -168,9 +193,11 @@ private:
     bool _zooming { false };
     bool _scrollEnabled { true };
     bool _bounces { true };
+    bool _bouncesZoom { true };
     bool _alwaysBounceVertical { false };
     bool _alwaysBounceHorizontal { false };
     bool _pagingEnabled { false };
+    bool _directionalLockEnabled { false };
     bool _showsVerticalScrollIndicator { true };
     bool _showsHorizontalScrollIndicator { true };
     double _minimumZoomScale { 1 };
@@ -180,22 +207,32 @@ private:
     std::shared_ptr<ScrollPanGestureRecognizer> _pan;
     std::shared_ptr<PinchGestureRecognizer> _pinch;
 
-    // The drag: offset where the pan began, and the unbounded offset the finger asks for.
-    Point _dragStartOffset;
+    // The drag: the unbounded offset at translation zero, and the axes it may move along.
+    Point _dragOrigin;
+    Point _dragUnbounded;
+    bool _dragsHorizontally { true };
+    bool _dragsVertically { true };
+    long _dragStartPageX { 0 };
+    long _dragStartPageY { 0 };
+    // A motion stopped by a finger coming down, resumed if it lifts without dragging.
+    Motion _pausedMotion { Motion::None };
 
-    // Frame-driven motion (deceleration, bounce, paging, animated scrolling, zoom bounce).
     Motion _motion { Motion::None };
     std::shared_ptr<fnd::Timer> _frameTimer;
-    double _motionStartTime { 0 };
+    double _motionStart { 0 };
+    double _motionDuration { 0 };
     double _lastFrameTime { 0 };
     Point _velocity;
-    Point _animationFrom;
-    Point _animationTo;
-    double _zoomFrom { 1 };
-    double _zoomTo { 1 };
-    // Set once a zoom began: the view's size and transform at scale 1, and the content size.
+    Point _fromOffset;
+    Point _toOffset;
+    double _fromZoom { 1 };
+    double _toZoom { 1 };
+    Point _zoomAnchor;
+    double _pinchStartScale { 1 };
+    // While zoomed: the zooming view's centre and the content size at scale 1.
+    bool _zoomed { false };
+    Point _unzoomedCenter;
     Size _unzoomedContentSize;
-    bool _hasUnzoomedState { false };
 };
 
 // Registers "UIScrollView" and its interface-file properties (pagingEnabled, bounces,

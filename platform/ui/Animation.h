@@ -46,7 +46,8 @@ public:
 
     // Duration times repeats: how long after its start the animation ends.
     double activeDuration() const;
-    bool hasEndedAt(double elapsed) const { return elapsed >= activeDuration(); }
+    // With a nanosecond's tolerance, so sums of decimal clock steps reach the end.
+    bool hasEndedAt(double elapsed) const { return elapsed >= activeDuration() - 1e-9; }
 
     struct Phase {
         double pass { 0 };      // completed passes

@@ -28,7 +28,7 @@ double now() { return fnd::RunLoop::main().now(); }
 }  // namespace
 
 double AnimationTiming::progressAt(double time) const {
-    if (time >= end() || duration <= 0)
+    if (time >= end() - kAnimationTimeTolerance || duration <= 0)
         return time >= start + delay ? 1.0 : 0.0;
     return applyCurve(curve, (time - start - delay) / duration);
 }
@@ -94,7 +94,7 @@ void Animator::animate(double duration, double delay, AnimationCurve curve, cons
     if (!completion)
         return;
     // Always later, on the loop: never inside this call, even with nothing changed.
-    fnd::RunLoop::main().performAfter(std::max(0.0, delay + duration), [completion = std::move(completion)] { completion(true); });
+    fnd::RunLoop::main().performAfter(std::max(0.0, delay + duration - kAnimationTimeTolerance), [completion = std::move(completion)] { completion(true); });
 }
 
 void Animator::beginSection() {

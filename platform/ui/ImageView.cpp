@@ -45,7 +45,7 @@ bool ImageView::isAnimating() const {
     if (!_animationStart || _animationImages.empty())
         return false;
     return _animationRepeatCount <= 0 ||
-           now() - *_animationStart < passDuration() * static_cast<double>(_animationRepeatCount);
+           now() - *_animationStart < passDuration() * static_cast<double>(_animationRepeatCount) - 1e-9;
 }
 
 std::shared_ptr<Image> ImageView::displayedImage() const {

@@ -231,10 +231,10 @@ void Layer::removeAllAnimations() {
 
 double Layer::AddedTransition::endTime() const { return beginTime + transition->activeDuration(); }
 
-bool Layer::AddedTransition::isRunningAt(double time) const { return time < endTime(); }
+bool Layer::AddedTransition::isRunningAt(double time) const { return !transition->hasEndedAt(time - beginTime); }
 
 double Layer::AddedTransition::progressAt(double time) const {
-    if (time >= endTime())
+    if (!isRunningAt(time))
         return 1;
     return transition->phaseAt(time - beginTime).progress;
 }

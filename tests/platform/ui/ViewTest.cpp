@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -79,4 +82,32 @@ TEST(ViewTree, NextResponderOfAControllersRootViewIsTheController) {
     controller->view()->addSubview(inner);
     EXPECT_EQ(inner->nextResponder(), controller->view());
     EXPECT_EQ(host->nextResponder(), nullptr);
+}
+
+TEST(ViewTree, ImageViewsBlockNothingUnlessEnabled) {
+    auto root = View::create(Rect(0, 0, 100, 100));
+    auto button = View::create(Rect(0, 0, 100, 100));
+    auto photo = View::create<ImageView>(Rect(0, 0, 100, 100));
+    auto badge = View::create(Rect(0, 0, 10, 10));
+    root->addSubview(button);
+    root->addSubview(photo);
+    photo->addSubview(badge);
+    EXPECT_EQ(root->hitTest({ 5, 5 }), button) << "a non-interactive image view hides its subtree too";
+    photo->setUserInteractionEnabled(true);
+    EXPECT_EQ(root->hitTest({ 5, 5 }), badge);
+    EXPECT_EQ(root->hitTest({ 50, 50 }), photo);
+}
+
+TEST(ViewTree, FrameOfATransformedViewAndTheSetterThatKeepsItsSize) {
+    auto view = View::create(Rect(0, 0, 100, 50));
+    view->setTransform(AffineTransform::rotation(M_PI / 2));
+    const Rect turned = view->frame();
+    EXPECT_NEAR(turned.x(), 25, 1e-9);
+    EXPECT_NEAR(turned.y(), -25, 1e-9);
+    EXPECT_NEAR(turned.width(), 50, 1e-9);
+    // With a transform only the centre follows a new frame.
+    view->setFrame(Rect(100, 100, 10, 10));
+    EXPECT_EQ(view->center(), (Point { 105, 105 }));
+    EXPECT_EQ(view->bounds().size, (Size { 100, 50 }));
+    EXPECT_EQ(view->presentationFrame(), view->frame());
 }

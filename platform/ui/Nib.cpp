@@ -354,17 +354,6 @@ std::optional<std::vector<double>> numbers(const fnd::Json& value, std::size_t c
     return result;
 }
 
-template <class T>
-std::optional<T> named(const fnd::Json& value, std::initializer_list<std::pair<std::string_view, T>> names) {
-    auto text = value.stringValue();
-    if (!text)
-        return std::nullopt;
-    for (const auto& [name, result] : names)
-        if (*text == name)
-            return result;
-    return std::nullopt;
-}
-
 std::optional<Color> hexColor(std::string_view text) {
     if (text.size() != 7 && text.size() != 9)
         return std::nullopt;
@@ -438,7 +427,7 @@ std::optional<Color> Nib::colorValue(const fnd::Json& value) {
     if (auto text = value.stringValue()) {
         if (text->starts_with("#"))
             return hexColor(*text);
-        return named<Color>(value, { { "clear", Color::clearColor() }, { "white", Color::whiteColor() },
+        return Nib::namedValue<Color>(value, { { "clear", Color::clearColor() }, { "white", Color::whiteColor() },
                                      { "black", Color::blackColor() }, { "gray", Color::grayColor() },
                                      { "lightGray", Color::lightGrayColor() }, { "darkGray", Color::darkGrayColor() } });
     }
@@ -477,12 +466,12 @@ std::optional<Font> Nib::fontValue(const fnd::Json& value) {
 }
 
 std::optional<TextAlignment> Nib::textAlignmentValue(const fnd::Json& value) {
-    return named<TextAlignment>(value, { { "left", TextAlignment::Left }, { "center", TextAlignment::Center },
+    return Nib::namedValue<TextAlignment>(value, { { "left", TextAlignment::Left }, { "center", TextAlignment::Center },
                                          { "right", TextAlignment::Right } });
 }
 
 std::optional<LineBreakMode> Nib::lineBreakModeValue(const fnd::Json& value) {
-    return named<LineBreakMode>(value, { { "wordWrap", LineBreakMode::WordWrap }, { "charWrap", LineBreakMode::CharWrap },
+    return Nib::namedValue<LineBreakMode>(value, { { "wordWrap", LineBreakMode::WordWrap }, { "charWrap", LineBreakMode::CharWrap },
                                          { "clip", LineBreakMode::Clip }, { "truncateHead", LineBreakMode::TruncateHead },
                                          { "truncateTail", LineBreakMode::TruncateTail },
                                          { "truncateMiddle", LineBreakMode::TruncateMiddle } });
@@ -495,7 +484,7 @@ std::optional<unsigned> Nib::autoresizingMaskValue(const fnd::Json& value) {
         return std::nullopt;
     unsigned mask = AutoresizingNone;
     for (const auto& element : value.elements()) {
-        auto bit = named<unsigned>(element, { { "flexibleLeftMargin", AutoresizingFlexibleLeftMargin },
+        auto bit = Nib::namedValue<unsigned>(element, { { "flexibleLeftMargin", AutoresizingFlexibleLeftMargin },
                                               { "flexibleWidth", AutoresizingFlexibleWidth },
                                               { "flexibleRightMargin", AutoresizingFlexibleRightMargin },
                                               { "flexibleTopMargin", AutoresizingFlexibleTopMargin },
@@ -509,7 +498,7 @@ std::optional<unsigned> Nib::autoresizingMaskValue(const fnd::Json& value) {
 }
 
 std::optional<unsigned> Nib::controlEventValue(const fnd::Json& value) {
-    return named<unsigned>(value, { { "touchDown", ControlEventTouchDown },
+    return Nib::namedValue<unsigned>(value, { { "touchDown", ControlEventTouchDown },
                                     { "touchDownRepeat", ControlEventTouchDownRepeat },
                                     { "touchDragInside", ControlEventTouchDragInside },
                                     { "touchDragOutside", ControlEventTouchDragOutside },

@@ -36,10 +36,12 @@
 // the whole load: nothing is returned and the error says where.
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Json.h"
@@ -73,6 +75,17 @@ public:
         });
     }
 
+    // The common case: `read` turns the value into an optional argument for `set`.
+    template <class T, class Value, class Reader>
+    static void registerProperty(const std::string& key, Reader read, void (T::*set)(Value)) {
+        registerProperty<T>(key, std::function<bool(T&, const fnd::Json&)>([read, set](T& object, const fnd::Json& json) {
+            auto value = read(json);
+            if (value)
+                (object.*set)(*value);
+            return value.has_value();
+        }));
+    }
+
     // Readers for property values, shared with the setters of other classes.
     static std::optional<Rect> rectValue(const fnd::Json& value);
     static std::optional<Size> sizeValue(const fnd::Json& value);
@@ -86,6 +99,16 @@ public:
     static std::optional<unsigned> controlStateValue(std::string_view name);
     // A whole number that fits the type; nothing for fractions and strings.
     static std::optional<long> integerValue(const fnd::Json& value);
+    // The value paired with the text's name: namedValue<Style>(json, {{"gray", Style::Gray}, ...}).
+    template <class T>
+    static std::optional<T> namedValue(const fnd::Json& value, std::initializer_list<std::pair<std::string_view, T>> names) {
+        auto text = value.stringValue();
+        if (text)
+            for (const auto& [name, result] : names)
+                if (*text == name)
+                    return result;
+        return std::nullopt;
+    }
 
     // Answers nothing when the object is not of the setter's class.
     using Setter = std::function<std::optional<bool>(fnd::Object&, const fnd::Json&)>;

@@ -21,30 +21,19 @@ namespace {
 
 using fnd::Json;
 
-// A setter from a reader and a member function: the value is applied when the reader accepts it.
-template <class T, class Value, class Reader>
-void property(const std::string& key, Reader read, void (T::*set)(Value)) {
-    Nib::registerProperty<T>(key, [read, set](T& object, const Json& json) {
-        auto value = read(json);
-        if (value)
-            (object.*set)(*value);
-        return value.has_value();
-    });
-}
-
 template <class T>
 void boolProperty(const std::string& key, void (T::*set)(bool)) {
-    property<T>(key, [](const Json& json) { return json.boolValue(); }, set);
+    Nib::registerProperty<T>(key, [](const Json& json) { return json.boolValue(); }, set);
 }
 
 template <class T>
 void numberProperty(const std::string& key, void (T::*set)(double)) {
-    property<T>(key, [](const Json& json) { return json.numberValue(); }, set);
+    Nib::registerProperty<T>(key, [](const Json& json) { return json.numberValue(); }, set);
 }
 
 template <class T, class Integer>
 void integerProperty(const std::string& key, void (T::*set)(Integer)) {
-    property<T>(key, [](const Json& json) {
+    Nib::registerProperty<T>(key, [](const Json& json) {
         auto n = Nib::integerValue(json);
         return n ? std::optional(static_cast<Integer>(*n)) : std::nullopt;
     }, set);
@@ -52,7 +41,7 @@ void integerProperty(const std::string& key, void (T::*set)(Integer)) {
 
 template <class T, class Text>
 void textProperty(const std::string& key, void (T::*set)(Text)) {
-    property<T>(key, [](const Json& json) { return json.stringValue(); }, set);
+    Nib::registerProperty<T>(key, [](const Json& json) { return json.stringValue(); }, set);
 }
 
 // For setters that take "no colour" too; the file always names one.
@@ -109,8 +98,8 @@ void perStateProperty(const std::string& key, Reader read, void (Button::*set)(V
 }
 
 void registerViewProperties() {
-    property<View>("frame", Nib::rectValue, &View::setFrame);
-    property<View>("backgroundColor", optionalColor, &View::setBackgroundColor);
+    Nib::registerProperty<View>("frame", Nib::rectValue, &View::setFrame);
+    Nib::registerProperty<View>("backgroundColor", optionalColor, &View::setBackgroundColor);
     integerProperty<View>("tag", &View::setTag);
     boolProperty<View>("hidden", &View::setHidden);
     numberProperty<View>("alpha", &View::setAlpha);
@@ -118,7 +107,7 @@ void registerViewProperties() {
     boolProperty<View>("userInteractionEnabled", &View::setUserInteractionEnabled);
     boolProperty<View>("multipleTouchEnabled", &View::setMultipleTouchEnabled);
     boolProperty<View>("clipsToBounds", &View::setClipsToBounds);
-    property<View>("autoresizingMask", Nib::autoresizingMaskValue, &View::setAutoresizingMask);
+    Nib::registerProperty<View>("autoresizingMask", Nib::autoresizingMaskValue, &View::setAutoresizingMask);
     boolProperty<View>("autoresizesSubviews", &View::setAutoresizesSubviews);
     Nib::registerProperty<View>("cornerRadius", [](View& view, const Json& json) {
         auto radius = json.numberValue();
@@ -141,8 +130,8 @@ void registerViewProperties() {
 }
 
 void registerImageViewProperties() {
-    property<View>("contentMode", contentModeValue, &View::setContentMode);
-    property<ImageView>("image", bundleImage, &ImageView::setImage);
+    Nib::registerProperty<View>("contentMode", contentModeValue, &View::setContentMode);
+    Nib::registerProperty<ImageView>("image", bundleImage, &ImageView::setImage);
 }
 
 void registerButtonProperties() {
@@ -166,50 +155,36 @@ void registerControlProperties() {
 
 void registerLabelProperties() {
     textProperty<Label>("text", &Label::setText);
-    property<Label>("font", Nib::fontValue, &Label::setFont);
-    property<Label>("textColor", Nib::colorValue, &Label::setTextColor);
-    property<Label>("textAlignment", Nib::textAlignmentValue, &Label::setTextAlignment);
+    Nib::registerProperty<Label>("font", Nib::fontValue, &Label::setFont);
+    Nib::registerProperty<Label>("textColor", Nib::colorValue, &Label::setTextColor);
+    Nib::registerProperty<Label>("textAlignment", Nib::textAlignmentValue, &Label::setTextAlignment);
     integerProperty<Label>("numberOfLines", &Label::setNumberOfLines);
-    property<Label>("lineBreakMode", Nib::lineBreakModeValue, &Label::setLineBreakMode);
-    property<Label>("shadowColor", optionalColor, &Label::setShadowColor);
-    property<Label>("shadowOffset", Nib::sizeValue, &Label::setShadowOffset);
+    Nib::registerProperty<Label>("lineBreakMode", Nib::lineBreakModeValue, &Label::setLineBreakMode);
+    Nib::registerProperty<Label>("shadowColor", optionalColor, &Label::setShadowColor);
+    Nib::registerProperty<Label>("shadowOffset", Nib::sizeValue, &Label::setShadowOffset);
 }
 
 void registerTextFieldProperties() {
     textProperty<TextField>("text", &TextField::setText);
     textProperty<TextField>("placeholder", &TextField::setPlaceholder);
-    property<TextField>("font", Nib::fontValue, &TextField::setFont);
-    property<TextField>("textColor", Nib::colorValue, &TextField::setTextColor);
-    property<TextField>("textAlignment", Nib::textAlignmentValue, &TextField::setTextAlignment);
-    property<TextField>("borderStyle", [](const Json& json) {
-        auto text = json.stringValue();
-        if (!text)
-            return std::optional<TextBorderStyle>();
-        if (*text == "none")
-            return std::optional(TextBorderStyle::None);
-        if (*text == "line")
-            return std::optional(TextBorderStyle::Line);
-        if (*text == "bezel")
-            return std::optional(TextBorderStyle::Bezel);
-        if (*text == "roundedRect")
-            return std::optional(TextBorderStyle::RoundedRect);
-        return std::optional<TextBorderStyle>();
+    Nib::registerProperty<TextField>("font", Nib::fontValue, &TextField::setFont);
+    Nib::registerProperty<TextField>("textColor", Nib::colorValue, &TextField::setTextColor);
+    Nib::registerProperty<TextField>("textAlignment", Nib::textAlignmentValue, &TextField::setTextAlignment);
+    Nib::registerProperty<TextField>("borderStyle", [](const Json& json) {
+        return Nib::namedValue<TextBorderStyle>(json, { { "none", TextBorderStyle::None }, { "line", TextBorderStyle::Line },
+                                                        { "bezel", TextBorderStyle::Bezel },
+                                                        { "roundedRect", TextBorderStyle::RoundedRect } });
     }, &TextField::setBorderStyle);
     boolProperty<TextField>("clearsOnBeginEditing", &TextField::setClearsOnBeginEditing);
 }
 
 void registerActivityIndicatorProperties() {
-    property<ActivityIndicatorView>("style", [](const Json& json) {
-        auto text = json.stringValue();
-        if (text && *text == "gray")
-            return std::optional(ActivityIndicatorViewStyle::Gray);
-        if (text && *text == "white")
-            return std::optional(ActivityIndicatorViewStyle::White);
-        if (text && *text == "whiteLarge")
-            return std::optional(ActivityIndicatorViewStyle::WhiteLarge);
-        return std::optional<ActivityIndicatorViewStyle>();
+    Nib::registerProperty<ActivityIndicatorView>("style", [](const Json& json) {
+        return Nib::namedValue<ActivityIndicatorViewStyle>(json, { { "gray", ActivityIndicatorViewStyle::Gray },
+                                                                   { "white", ActivityIndicatorViewStyle::White },
+                                                                   { "whiteLarge", ActivityIndicatorViewStyle::WhiteLarge } });
     }, &ActivityIndicatorView::setActivityIndicatorViewStyle);
-    property<ActivityIndicatorView>("color", optionalColor, &ActivityIndicatorView::setColor);
+    Nib::registerProperty<ActivityIndicatorView>("color", optionalColor, &ActivityIndicatorView::setColor);
     boolProperty<ActivityIndicatorView>("hidesWhenStopped", &ActivityIndicatorView::setHidesWhenStopped);
     Nib::registerProperty<ActivityIndicatorView>("animating", [](ActivityIndicatorView& view, const Json& json) {
         auto animating = json.boolValue();
@@ -224,8 +199,8 @@ void registerPageControlProperties() {
     integerProperty<PageControl>("numberOfPages", &PageControl::setNumberOfPages);
     integerProperty<PageControl>("currentPage", &PageControl::setCurrentPage);
     boolProperty<PageControl>("hidesForSinglePage", &PageControl::setHidesForSinglePage);
-    property<PageControl>("pageIndicatorTintColor", Nib::colorValue, &PageControl::setPageIndicatorTintColor);
-    property<PageControl>("currentPageIndicatorTintColor", Nib::colorValue,
+    Nib::registerProperty<PageControl>("pageIndicatorTintColor", Nib::colorValue, &PageControl::setPageIndicatorTintColor);
+    Nib::registerProperty<PageControl>("currentPageIndicatorTintColor", Nib::colorValue,
                           &PageControl::setCurrentPageIndicatorTintColor);
 }
 

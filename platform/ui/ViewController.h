@@ -16,7 +16,10 @@ enum class StatusBarStyle { Default, LightContent };
 
 // A screen's controller. Its view loads lazily on first access: loadView (from the interface
 // file when one is named, otherwise a plain view of the main screen's size), then viewDidLoad,
-// once, inside that first call. Loading another controller's view from inside a load is fine.
+// once, inside that first call. Loading another controller's view from inside a load is fine;
+// a controller asking for its own view inside its loadView, before setView, gets nothing.
+// A named interface file that is missing, malformed or gives no `view` outlet is logged and
+// gives the plain view.
 //
 // Presentation: the controller that calls presentViewController is the presenter, even when
 // only its view is hosted inside another controller's view. The presented view covers the

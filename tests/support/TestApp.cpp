@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/foundation/RealClock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -53,8 +54,9 @@ TestApp::TestApp(ScreenChoice screen)
 
 TestApp::~TestApp() {
     ui::AlertView::clearAllForTesting();
-    // Pending tasks may hold views and controllers: drop them before the window goes.
-    fnd::RunLoop::main().reset(std::make_shared<fnd::VirtualClock>());
+    // Pending tasks may hold views and controllers: drop them before the window goes, and give
+    // the loop back its real clock.
+    fnd::RunLoop::main().reset(std::make_shared<fnd::RealClock>());
     _window.reset();
     ui::Application::resetSharedApplication();
     ui::Screen::resetMainScreen();

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/VirtualClock.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/Window.h"
+#include "tests/support/TouchDriver.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -90,4 +96,41 @@ TEST(Button, LayoutCentresImageAndTitleAboveTheBackground) {
 
     // Title label and image views take no touches: the button does.
     EXPECT_EQ(button->hitTest(button->titleLabel()->center()), button);
+}
+
+namespace {
+struct DispatchedButton : ::testing::Test {
+    DispatchedButton() { fnd::RunLoop::main().reset(std::make_shared<fnd::VirtualClock>()); }
+    ~DispatchedButton() override { fnd::RunLoop::main().reset(std::make_shared<fnd::VirtualClock>()); }
+
+    std::shared_ptr<Window> window { View::create<Window>(Rect(0, 0, 375, 667)) };
+    std::shared_ptr<View> strip { View::create(Rect(0, 100, 375, 40)) };
+    std::shared_ptr<Button> tab { View::create<Button>(Rect(82, 10, 82, 21)) };
+    testsupport::TouchDriver driver { *window };
+    int presses = 0;
+
+    void SetUp() override {
+        window->addSubview(strip);
+        strip->addSubview(tab);
+        tab->setTitle("   图片   ");
+        tab->addTarget([this](Control&) { ++presses; }, ControlEventTouchUpInside);
+    }
+};
+}  // namespace
+
+TEST_F(DispatchedButton, TapThroughTheDispatcherPresses) {
+    driver.tap({ 120, 120 });
+    EXPECT_EQ(presses, 1);
+    driver.tap({ 20, 120 });  // beside the button
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(DispatchedButton, ADragTakenByAnAncestorsPanCancelsThePress) {
+    auto pan = GestureRecognizer::create<PanGestureRecognizer>([](GestureRecognizer&) {});
+    strip->addGestureRecognizer(pan);
+    driver.drag({ 120, 120 }, { 40, 120 });
+    EXPECT_EQ(presses, 0);
+    EXPECT_FALSE(tab->isHighlighted());
+    driver.tap({ 120, 120 });  // a tap is no drag: the pan fails and the button presses
+    EXPECT_EQ(presses, 1);
 }

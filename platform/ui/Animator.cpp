@@ -25,7 +25,16 @@ OpenAnimation* innermostSection() {
 
 double now() { return fnd::RunLoop::main().now(); }
 
+double& latestEnd() {
+    static double end = 0;
+    return end;
+}
+
 }  // namespace
+
+double Animator::busyUntil() { return latestEnd(); }
+
+void Animator::noteBusyUntil(double time) { latestEnd() = std::max(latestEnd(), time); }
 
 double AnimationTiming::progressAt(double time) const {
     if (time >= end() - kAnimationTimeTolerance || duration <= 0)
@@ -91,6 +100,7 @@ void Animator::animate(double duration, double delay, AnimationCurve curve, cons
     if (changes)
         changes();
     openAnimations().pop_back();
+    noteBusyUntil(timing->end());
     if (!completion)
         return;
     // Always later, on the loop: never inside this call, even with nothing changed.
@@ -123,6 +133,7 @@ void Animator::commitSection() {
     if (!section)
         return;
     section->timing->start = now();
+    noteBusyUntil(section->timing->end());
     openAnimations().pop_back();
 }
 

@@ -79,6 +79,11 @@ public:
     static void commitSection();
 
     static constexpr double defaultSectionDuration = 0.2;
+
+    // Until when something started so far animates (view and layer animations, transitions,
+    // image frame animations; infinity after an endless one): the host draws frames until then.
+    static double busyUntil();
+    static void noteBusyUntil(double time);
 };
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 
 namespace ui {
@@ -37,6 +38,8 @@ void ImageView::startAnimating() {
         return;
     // Starting again while playing starts the run over.
     _animationStart = now();
+    const double passes = _animationRepeatCount > 0 ? static_cast<double>(_animationRepeatCount) : Animation::forever;
+    Animator::noteBusyUntil(*_animationStart + passDuration() * passes);
 }
 
 void ImageView::stopAnimating() { _animationStart.reset(); }

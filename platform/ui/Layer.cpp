@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/BasicAnimation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Transaction.h"
@@ -193,6 +194,7 @@ void Layer::addAnimation(const std::shared_ptr<Animation>& animation, std::optio
     if (key)
         std::erase_if(_animations, [&](const Entry& entry) { return entry.key == key; });
     _animations.push_back({ std::move(key), added, time });
+    Animator::noteBusyUntil(time + added->activeDuration());
 }
 
 std::shared_ptr<Animation> Layer::animationForKey(const std::string& key) const {

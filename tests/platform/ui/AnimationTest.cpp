@@ -61,6 +61,7 @@ TEST_F(Animations, BlockChangesTheModelAtOnceAndThePresentationOverTheDuration) 
             ++completions;
         });
     EXPECT_EQ(completions, 0) << "never inside the call";
+    EXPECT_GE(Animator::busyUntil(), now() + 1.0 - 1e-9);
     EXPECT_EQ(view->frame(), Rect(100, 20, 200, 50));
     EXPECT_EQ(view->presentationFrame(), Rect(0, 0, 100, 50));
     advance(0.25);

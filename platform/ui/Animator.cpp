@@ -75,7 +75,7 @@ void PropertyTracks::record(const std::string& key, std::vector<double> from, st
 std::vector<double> PropertyTracks::presentation(const std::string& key, std::vector<double> model) const {
     auto found = _tracks.find(key);
     const double time = now();
-    if (found == _tracks.end() || !found->second.isRunningAt(time))
+    if (found == _tracks.end() || !found->second.isRunningAt(time) || found->second.to.size() != model.size())
         return model;
     return found->second.valueAt(time);
 }

@@ -20,14 +20,8 @@ void slideTo(View& view, const Rect& target, bool animated, std::function<void()
         fnd::RunLoop::main().post(std::move(done));
         return;
     }
-    auto weak = std::weak_ptr<View>(view.sharedView());
-    View::animate(
-        ViewController::kPresentationDuration,
-        [weak, target] {
-            if (auto view = weak.lock())
-                view->setFrame(target);
-        },
-        std::move(done));
+    // The changes run inside animate: the view is alive for them.
+    View::animate(ViewController::kPresentationDuration, [&view, target] { view.setFrame(target); }, std::move(done));
 }
 
 Rect belowWindow(const Window& window) { return window.bounds().offsetBy(0, window.bounds().height()); }

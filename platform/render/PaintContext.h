@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cairo.h>
+
+namespace render {
+
+class TextLayoutCache;
+
+// What every painter of one frame works with.
+struct PaintContext {
+    cairo_t* cr;
+    TextLayoutCache& texts;
+    // The run loop's time the frame shows.
+    double now { 0 };
+};
+
+}  // namespace render

@@ -13,6 +13,8 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
@@ -229,6 +231,9 @@ void registerUiClasses() {
         registerTextFieldProperties();
         registerActivityIndicatorProperties();
         registerPageControlProperties();
+        registerScrollViewClass();
+        // A page's interface file may hold a table before any table registers a cell file.
+        registerTableViewClasses();
     });
 }
 

@@ -220,11 +220,12 @@ void ScrollView::beginDragging(PanGestureRecognizer& pan) {
         else if (std::abs(translation.y) > 2 * std::abs(translation.x))
             _dragsHorizontally = false;
     }
-    // Where the finger would have the content without resistance, so a drag that starts past
-    // an edge (caught mid-bounce) continues from the band's stretch rather than jumping.
+    // The offset at zero translation, without resistance: a drag caught mid-bounce continues
+    // from the band's stretch. The translation already holds the travel before the pan began,
+    // so the first move catches up with it and the content stays under the finger.
     const Point offset = contentOffset(), lo = minimumContentOffset(), hi = maximumContentOffset();
-    _dragOrigin = { unboundedAxis(offset.x, lo.x, hi.x, bounds().width()) + translation.x,
-                    unboundedAxis(offset.y, lo.y, hi.y, bounds().height()) + translation.y };
+    _dragOrigin = { unboundedAxis(offset.x, lo.x, hi.x, bounds().width()),
+                    unboundedAxis(offset.y, lo.y, hi.y, bounds().height()) };
     _dragStartPageX = std::lround(pageOf(offset.x, bounds().width()));
     _dragStartPageY = std::lround(pageOf(offset.y, bounds().height()));
     _dragging = true;

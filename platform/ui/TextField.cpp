@@ -75,7 +75,8 @@ void TextField::insertText(const std::string& text) {
     if (!isEditing() || !g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
         return;
     std::string oneLine = text;
-    std::erase_if(oneLine, [](char c) { return c == '\n' || c == '\r'; });
+    if (!_multiline)
+        std::erase_if(oneLine, [](char c) { return c == '\n' || c == '\r'; });
     _markedText.clear();
     if (oneLine.empty())
         return;
@@ -98,6 +99,10 @@ void TextField::deleteBackward() {
 void TextField::returnKey() {
     if (!isEditing())
         return;
+    if (_multiline) {
+        insertText("\n");
+        return;
+    }
     auto keepAlive = weak_from_this().lock();
     if (auto d = delegate(); d && !d->textFieldShouldReturn(*this))
         return;
@@ -114,6 +119,11 @@ TextStyle TextField::textStyle() const {
     style.alignment = _textAlignment;
     style.numberOfLines = 1;
     style.lineBreakMode = LineBreakMode::Clip;
+    if (_multiline) {
+        style.width = bounds().size.width;
+        style.numberOfLines = 0;
+        style.lineBreakMode = LineBreakMode::WordWrap;
+    }
     return style;
 }
 

@@ -51,6 +51,9 @@ public:
     void setBorderStyle(TextBorderStyle style) { _borderStyle = style; }
     bool clearsOnBeginEditing() const { return _clearsOnBeginEditing; }
     void setClearsOnBeginEditing(bool clears) { _clearsOnBeginEditing = clears; }
+    // A multi-line field keeps line breaks, takes the return key as one, and wraps at its width.
+    bool isMultiline() const { return _multiline; }
+    void setMultiline(bool multiline) { _multiline = multiline; }
 
     std::shared_ptr<TextFieldDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(const std::shared_ptr<TextFieldDelegate>& delegate) { _delegate = delegate; }
@@ -98,6 +101,7 @@ private:
     TextAlignment _textAlignment { TextAlignment::Left };
     TextBorderStyle _borderStyle { TextBorderStyle::None };
     bool _clearsOnBeginEditing { false };
+    bool _multiline { false };
     std::weak_ptr<TextFieldDelegate> _delegate;
     std::string _markedText;
     std::size_t _caret { 0 };

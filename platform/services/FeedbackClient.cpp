@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Settings.h"
+#include "platform/services/FeedbackViewController.h"
 
 #include <algorithm>
 
@@ -41,6 +42,10 @@ bool FeedbackClient::send(const std::string& text, const std::string& contact) {
         return false;
     _outbox.deliver(entryFor(text, contact), fnd::Settings::current().feedbackEndpoint());
     return true;
+}
+
+std::shared_ptr<ui::ViewController> FeedbackClient::feedbackViewController() {
+    return std::make_shared<FeedbackViewController>(weak_from_this());
 }
 
 }  // namespace svc

@@ -26,6 +26,9 @@ public:
     bool send(const std::string& text, const std::string& contact);
     Outbox::Entry entryFor(const std::string& text, const std::string& contact) const;
 
+    // A new feedback screen, to be presented modally with animation.
+    std::shared_ptr<ui::ViewController> feedbackViewController();
+
     Outbox& outbox() { return _outbox; }
 
 private:

@@ -3,6 +3,10 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Url.h"
+#include "platform/services/ShareSheet.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 #include <cctype>
@@ -96,6 +100,31 @@ bool ShareClient::handleOpenURL(std::string_view url) const {
     const bool handled = parsed && contains(registeredSchemes(), parsed->scheme());
     fnd::log("reopen URL ", handled ? "handled" : "not handled");
     return handled;
+}
+
+std::shared_ptr<ShareSheet> ShareClient::openSheet() const {
+    auto sheet = _openSheet.lock();
+    return sheet && !sheet->isClosing() ? sheet : nullptr;
+}
+
+std::shared_ptr<ShareSheet> ShareClient::presentSheet(const std::shared_ptr<ui::ViewController>& presenter,
+                                                      const std::string& appKey, const std::string& text,
+                                                      const std::shared_ptr<ui::Image>& image,
+                                                      const std::vector<std::string>& targets,
+                                                      const std::shared_ptr<ShareSheetDelegate>& delegate) {
+    if (openSheet())
+        return nullptr;
+    auto window = presenter ? presenter->view()->window() : nullptr;
+    if (!window)
+        window = ui::Application::sharedApplication().keyWindow();
+    if (!window) {
+        fnd::log("share sheet: no window to show it in");
+        return nullptr;
+    }
+    auto sheet = ShareSheet::create(window, { appKey, text, image, visibleTargets(targets) }, weak_from_this(), delegate);
+    _openSheet = sheet;
+    sheet->show();
+    return sheet;
 }
 
 }  // namespace svc

@@ -2,6 +2,7 @@
 
 #include "platform/services/ChatPayload.h"
 #include "platform/services/Outbox.h"
+#include "platform/services/ShareSheetDelegate.h"
 #include "platform/services/ShareTarget.h"
 
 #include <memory>
@@ -10,7 +11,14 @@
 #include <string_view>
 #include <vector>
 
+namespace ui {
+class Image;
+class ViewController;
+}
+
 namespace svc {
+
+class ShareSheet;
 
 // Stand-in for the hosted social-sharing service's client. Shares go to the outbox
 // (<data folder>/outbox/shares.jsonl, and share.endpoint when set). Create instances with
@@ -51,6 +59,18 @@ public:
     // the app key. Never logs the URL.
     bool handleOpenURL(std::string_view url) const;
 
+    // Slides the share sheet up over the window that shows the presenter (else the key window):
+    // the text, the image, a button for each target named that is known and not hidden, in the
+    // order given, and a cancel button. While a sheet is up, another request is ignored.
+    // Nothing when there is no window.
+    std::shared_ptr<ShareSheet> presentSheet(const std::shared_ptr<ui::ViewController>& presenter,
+                                             const std::string& appKey, const std::string& text,
+                                             const std::shared_ptr<ui::Image>& image,
+                                             const std::vector<std::string>& targets,
+                                             const std::shared_ptr<ShareSheetDelegate>& delegate);
+    // The sheet on screen, unless it is already closing.
+    std::shared_ptr<ShareSheet> openSheet() const;
+
     Outbox& outbox() { return _outbox; }
 
 private:
@@ -64,6 +84,7 @@ private:
     ChatPayload _chatSessionData;
     ChatPayload _chatTimelineData;
     Outbox _outbox { "shares.jsonl" };
+    std::weak_ptr<ShareSheet> _openSheet;
 };
 
 }  // namespace svc

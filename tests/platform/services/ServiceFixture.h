@@ -3,6 +3,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Settings.h"
+#include "UseSettings.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -42,15 +43,7 @@ protected:
         applySettings();
     }
 
-    void applySettings() {
-        auto environment = variables;
-        environment.emplace("MARLUNE_HOME", home.string());
-        fnd::Settings::setCurrent(fnd::Settings::load(fnd::Bundle::main().resourcePath(),
-            [environment](std::string_view name) -> std::optional<std::string> {
-                const auto found = environment.find(std::string(name));
-                return found == environment.end() ? std::nullopt : std::optional(found->second);
-            }));
-    }
+    void applySettings() { useSettings(home, variables); }
 
     std::filesystem::path outboxFile(const std::string& name) const { return home / "outbox" / name; }
 

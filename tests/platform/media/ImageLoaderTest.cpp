@@ -204,6 +204,7 @@ TEST_F(ImageLoaderTest, FailuresLeaveThePlaceholderAndKeepNothing) {
         { "/empty.png", picture("") },
         { "/cut.png", cutShort },
         { "/bmp.png", picture("BM" + std::string(60, '\0')) },
+        { "/huge.png", picture(testpictures::oversizedPng()) },
         { "/auth.png", Reply::authDemand() },
     };
     std::vector<std::shared_ptr<ui::ImageView>> views;

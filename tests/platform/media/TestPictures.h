@@ -1,7 +1,9 @@
 #pragma once
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <zlib.h>
 
+#include <cstdint>
 #include <string>
 
 // Real picture files made with GdkPixbuf, so each test states the size it needs.
@@ -21,6 +23,20 @@ inline std::string encoded(int width, int height, const char* format, bool alpha
 
 inline std::string png(int width, int height) { return encoded(width, height, "png", true); }
 inline std::string jpeg(int width, int height) { return encoded(width, height, "jpeg"); }
+
+// A PNG whose header claims 60000 x 60000 pixels: only its first bytes are real.
+inline std::string oversizedPng() {
+    auto bigEndian = [](std::uint32_t v) {
+        return std::string { char(v >> 24), char(v >> 16), char(v >> 8), char(v) };
+    };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        const std::string body = type + data;
+        const auto crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+        return bigEndian(static_cast<std::uint32_t>(data.size())) + body + bigEndian(static_cast<std::uint32_t>(crc));
+    };
+    const std::string header = bigEndian(60000) + bigEndian(60000) + std::string("\x08\x06\x00\x00\x00", 5);
+    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", std::string(16, '\0')) + chunk("IEND", "");
+}
 
 // A 1x1 GIF.
 inline std::string gif() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -90,7 +91,8 @@ Size layoutSize(PangoLayout* layout, int lines) {
 
 std::string cacheKey(const std::string& text, const Font& font, double maxWidth) {
     std::ostringstream key;
-    key << font.familyName() << '|' << font.pointSize() << '|' << font.isBold() << '|' << maxWidth << '|' << text;
+    // Full precision: widths that differ in the last digits may wrap differently.
+    key << std::setprecision(17) << font.familyName() << '|' << font.pointSize() << '|' << font.isBold() << '|' << maxWidth << '|' << text;
     return key.str();
 }
 

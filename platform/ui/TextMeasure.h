@@ -28,7 +28,8 @@ struct TextStyle {
 
 // The height of `text` wrapped at `maxWidth` (words, or characters where a word or a run of
 // Chinese does not fit), each line as high as the font's line height including its leading.
-// Fractional; 0 for an empty text. Results are cached.
+// Fractional; 0 for an empty text or invalid UTF-8; a width of 0 or less does not wrap.
+// Results are cached by text, font and width.
 double measureText(const std::string& text, const Font& font, double maxWidth);
 
 // Width and height of the laid-out text, the lines limited by style.numberOfLines. Fractional;

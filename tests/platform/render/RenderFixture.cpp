@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdint>
 #include <sstream>
 
@@ -35,6 +37,12 @@ void RenderTest::paint(double scale) {
     _scale = scale;
     _surface = render::renderToSurface(window(), scale);
     ASSERT_TRUE(_surface);
+    // RENDER_TEST_DUMP=folder keeps each test's latest picture for a look.
+    if (const char* folder = std::getenv("RENDER_TEST_DUMP")) {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string name = std::string(test->test_suite_name()) + "." + test->name() + ".png";
+        cairo_surface_write_to_png(_surface.get(), (std::filesystem::path(folder) / name).c_str());
+    }
 }
 
 ui::Color RenderTest::pixel(double x, double y) const {
@@ -52,12 +60,11 @@ ui::Color RenderTest::pixel(double x, double y) const {
 }
 
 bool RenderTest::hasInk(const ui::Rect& area, const ui::Color& background) const {
-    const double step = 1 / _scale;
-    for (double y = area.minY(); y < area.maxY(); y += step)
-        for (double x = area.minX(); x < area.maxX(); x += step)
-            if (!colorNear(pixel(x, y), background, 0.1))
-                return true;
-    return false;
+    return anyPixel(area, [&](const ui::Color& color) { return !colorNear(color, background, 0.1); });
+}
+
+bool RenderTest::hasColor(const ui::Rect& area, const ui::Color& wanted, double tolerance) const {
+    return anyPixel(area, [&](const ui::Color& color) { return bool(colorNear(color, wanted, tolerance)); });
 }
 
 }  // namespace rendertest

@@ -38,6 +38,18 @@ protected:
     ui::Color pixel(double x, double y) const;
     // Whether any pixel inside `area` (points) differs from `background`.
     bool hasInk(const ui::Rect& area, const ui::Color& background = kWhite) const;
+    // Whether some pixel inside `area` is near `color`.
+    bool hasColor(const ui::Rect& area, const ui::Color& color, double tolerance = 0.1) const;
+
+    template <class Predicate>
+    bool anyPixel(const ui::Rect& area, Predicate predicate) const {
+        const double step = 1 / _scale;
+        for (double y = area.minY(); y < area.maxY(); y += step)
+            for (double x = area.minX(); x < area.maxX(); x += step)
+                if (predicate(pixel(x, y)))
+                    return true;
+        return false;
+    }
 
     render::SurfacePtr _surface;
     double _scale { 1 };

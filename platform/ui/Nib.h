@@ -26,10 +26,15 @@
 //   "truncateTail", "truncateMiddle" · autoresizingMask a list of "flexibleLeftMargin",
 //   "flexibleWidth", "flexibleRightMargin", "flexibleTopMargin", "flexibleHeight",
 //   "flexibleBottomMargin", or the mask as a number · image and backgroundImage a bundle image
-//   name · button title, titleColor, image, backgroundImage: one value for the normal state, or
+//   name · contentMode the platform's names ("scaleToFill", "scaleAspectFit", "scaleAspectFill",
+//   "center", "top", "topLeft", ...) · button title, titleColor, image, backgroundImage: one value for the normal state, or
 //   {"normal": v, "highlighted": v, "selected": v, "disabled": v}.
 // The property list of each class is in UiClasses.cpp; classes outside ui add theirs with
 // Nib::registerProperty (a table cell's "reuseIdentifier", a web view's "scalesPageToFit").
+//
+// A load builds every object and applies its properties, looks up every action, connects the
+// objects' outlets, then the owner's, attaches the actions, and last calls awakeFromNib on every
+// view built, in file order (each view before its subviews).
 //
 // Each file is parsed once; every load builds fresh objects from the parsed template. A missing
 // file, an unknown class or property, a bad value, a dangling outlet or a missing action fails

@@ -142,32 +142,47 @@ void TreePainter::paintBorder(const ui::Layer& layer, const ui::Rect& bounds) {
 }
 
 // The captured picture and the live content each at their offset for the progress; a reveal
-// uncovers the new content from beneath the old, everything else brings the new content over it.
+// uncovers the new content from beneath the old, a fade mixes the two, everything else brings
+// the new content over the old.
 void TreePainter::paintTransition(ui::View& view, const ui::Rect& bounds,
                                   const ui::Layer::AddedTransition& added) {
     const ui::Transition& transition = *added.transition;
     const double progress = added.progressAt(_context.now);
-    const bool fades = transition.type() == ui::Transition::Type::Fade;
     const ui::Point outgoing = transition.outgoingOffset(progress, bounds.size);
     const ui::Point incoming = transition.incomingOffset(progress, bounds.size);
     const auto& old = *static_cast<const TransitionSnapshot*>(added.snapshot.get());
 
-    auto paintOld = [&] { old.paint(_cr, bounds.origin + outgoing, fades ? 1 - progress : 1); };
-    auto paintNew = [&] {
-        cairo_save(_cr);
-        cairo_translate(_cr, incoming.x, incoming.y);
-        withGroupAlpha(_cr, fades ? progress : 1, [&] { paintBody(view.layer(), &view, bounds); });
-        cairo_restore(_cr);
-    };
     cairo_save(_cr);
     cairo_rectangle(_cr, bounds.x(), bounds.y(), bounds.width(), bounds.height());
     cairo_clip(_cr);
-    if (transition.type() == ui::Transition::Type::Reveal) {
+    auto paintNew = [&] {
+        cairo_save(_cr);
+        cairo_translate(_cr, incoming.x, incoming.y);
+        paintBody(view.layer(), &view, bounds);
+        cairo_restore(_cr);
+    };
+    switch (transition.type()) {
+    case ui::Transition::Type::Reveal:
         paintNew();
-        paintOld();
-    } else {
-        paintOld();
+        old.paint(_cr, bounds.origin + outgoing, 1);
+        break;
+    case ui::Transition::Type::Fade:
+        // Added up, (1 - p) of the old and p of the new stay opaque where both are.
+        cairo_push_group(_cr);
+        old.paint(_cr, bounds.origin + outgoing, 1 - progress);
+        cairo_push_group(_cr);
         paintNew();
+        cairo_pop_group_to_source(_cr);
+        cairo_set_operator(_cr, CAIRO_OPERATOR_ADD);
+        cairo_paint_with_alpha(_cr, progress);
+        cairo_pop_group_to_source(_cr);
+        cairo_paint(_cr);
+        break;
+    case ui::Transition::Type::Push:
+    case ui::Transition::Type::MoveIn:
+        old.paint(_cr, bounds.origin + outgoing, 1);
+        paintNew();
+        break;
     }
     cairo_restore(_cr);
 }

@@ -569,7 +569,29 @@ void ScrollView::scrollByWheel(double dx, double dy) {
     setBounds(Rect({ wheelAxis(offset.x, dx, lo.x, hi.x), wheelAxis(offset.y, dy, lo.y, hi.y) }, bounds().size));
 }
 
-void ScrollView::scrollByTouchpad(double dx, double dy) { scrollByWheel(dx, dy); }
+void ScrollView::scrollByTouchpad(double dx, double dy, TouchpadPhase phase) {
+    if (phase == TouchpadPhase::Fingers || !_scrollEnabled || _dragging)
+        return scrollByWheel(dx, dy);
+    auto keepAlive = sharedView();
+    const Point offset = contentOffset(), lo = minimumContentOffset(), hi = maximumContentOffset();
+    if (phase == TouchpadPhase::Momentum) {
+        interruptScrolling();
+        setBounds(Rect({ momentumAxis(offset.x, dx, lo.x, hi.x, bounds().width(), canScrollHorizontally()),
+                         momentumAxis(offset.y, dy, lo.y, hi.y, bounds().height(), canScrollVertically()) },
+                       bounds().size));
+    } else if (!(clampedOffset(offset) == offset) && _motion == Motion::None) {
+        settle({});
+    }
+}
+
+// Momentum past an edge meets the same resistance a finger does there.
+double ScrollView::momentumAxis(double position, double delta, double lo, double hi, double dimension,
+                                bool scrollable) const {
+    if (!scrollable || !_bounces || dimension <= 0)
+        return wheelAxis(position, delta, lo, hi);
+    const double travel = unboundedAxis(position, lo, hi, dimension) + delta;
+    return rubberBandAxis(travel, lo, hi, dimension);
+}
 
 void ScrollView::notifyDidScroll() {
     if (auto d = delegate())

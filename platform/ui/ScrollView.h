@@ -26,8 +26,13 @@ class ScrollPanGestureRecognizer;
 // move (isDragging true; past the valid range the content follows with resistance when
 // bouncing), did-end-dragging(willDecelerate) at the release offset, then frames of deceleration
 // and bounce-back at 60 Hz each reporting did-scroll (isDragging false), then did-end-decelerating.
-// The range the content settles into is read after the did-end-dragging handlers ran, so an
-// inset they set decides the rest position.
+// The range the content settles into is read after the did-end-dragging handlers ran (isDragging
+// is still true inside them), so an inset they set decides the rest position. The content stays
+// under the finger from where it came down: the first move catches up the pan's 10 points.
+// A finger coming down stops the settling; lifted without a drag, the settling resumes.
+// The rules of the band, the deceleration and paging are in ScrollPhysics.h. Nesting: the pan
+// refuses a drag that starts mostly along an axis this view cannot move on, so an ancestor's
+// pan takes it (a horizontal drag over a vertical list inside a horizontal pager pages).
 //
 // Layout: every offset change runs layoutSubviews (through setNeedsLayout + layoutIfNeeded)
 // before did-scroll, so subclasses that place rows there see the new offset.
@@ -49,7 +54,8 @@ public:
     Point contentOffset() const { return bounds().origin; }
     // What is shown now: slides while an inset change made inside an animation moves the offset.
     Point presentationContentOffset() const { return presentationBounds().origin; }
-    // Not clamped: a list may rest above its top inset.
+    // Not clamped: a list may rest above its top inset. Stops any settling or scrolling
+    // animation where it is, without its end report.
     void setContentOffset(Point offset);
     // Animated: did-scroll every frame, did-end-scrolling-animation at the end.
     void setContentOffset(Point offset, bool animated);
@@ -58,7 +64,8 @@ public:
     EdgeInsets contentInset() const { return _contentInset; }
     // Stores the inset; when not dragging and the offset lies outside the new valid range, moves
     // it to the nearest valid offset (sliding when called inside an animation section) and
-    // reports did-scroll. Safe to call from did-scroll.
+    // reports did-scroll. Safe to call from did-scroll. While the content settles or animates,
+    // only stored: the motion heads for the new range itself.
     void setContentInset(const EdgeInsets& inset);
     // Clamped to the valid range on both axes; animated, it reports did-scroll every frame
     // and did-end-scrolling-animation, never did-end-decelerating.
@@ -130,9 +137,14 @@ public:
     std::shared_ptr<PanGestureRecognizer> panGestureRecognizer() const;
     std::shared_ptr<PinchGestureRecognizer> pinchGestureRecognizer() const;
 
-    // --- Host input: wheel and touchpad deltas in points, moving within the valid range ---
+    // --- Host input: wheel and touchpad deltas in points ---
+    // Moves within the valid range (never further out from an offset already past it).
     void scrollByWheel(double dx, double dy);
-    void scrollByTouchpad(double dx, double dy);
+    // Fingers on the pad move as the wheel does; the pad's own momentum may carry the content
+    // past an edge, against the rubber band, and when it ends there the content bounces back
+    // (did-scroll frames, then did-end-decelerating).
+    enum class TouchpadPhase { Fingers, Momentum, MomentumEnded };
+    void scrollByTouchpad(double dx, double dy, TouchpadPhase phase = TouchpadPhase::Fingers);
 
 protected:
     // Whether the content can move along each axis: longer than the view with its insets, or
@@ -183,6 +195,7 @@ private:
     double rubberBandedZoom(double scale) const;
     void updatePinchEnabled();
 
+    double momentumAxis(double position, double delta, double lo, double hi, double dimension, bool scrollable) const;
     void notifyDidScroll();
 
     Size _contentSize;

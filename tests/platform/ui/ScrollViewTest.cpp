@@ -392,6 +392,21 @@ TEST_F(ScrollViewTest, WheelMovesWithinTheRangeWithoutRubberBand) {
     EXPECT_EQ(log->events.size(), 2u);
 }
 
+TEST_F(ScrollViewTest, TouchpadMomentumPastTheEdgeBouncesBack) {
+    auto list = addList();
+    auto log = watch(*list);
+    list->scrollByTouchpad(0, -50);  // fingers: stops at the top
+    EXPECT_EQ(list->contentOffset(), (Point { 0, 0 }));
+    list->scrollByTouchpad(20, -30, ScrollView::TouchpadPhase::Momentum);
+    list->scrollByTouchpad(0, -30, ScrollView::TouchpadPhase::Momentum);
+    EXPECT_NEAR(list->contentOffset().y, -ScrollPhysics::rubberBand(60, kHeight), 1e-9);
+    EXPECT_EQ(list->contentOffset().x, 0);  // no sideways band for a column
+    list->scrollByTouchpad(0, 0, ScrollView::TouchpadPhase::MomentumEnded);
+    advance(2);
+    EXPECT_EQ(list->contentOffset(), (Point { 0, 0 }));
+    EXPECT_EQ(log->sequence(), (Sequence { "scroll*", "beginDecel", "scroll*", "endDecel" }));
+}
+
 // --- Paging ---
 
 TEST_F(ScrollViewTest, PagingSettlesOnAPageByVelocityAndByPosition) {

@@ -356,9 +356,10 @@ void TableView::addCellsFor(RowRange rows) {
         _cellsFirstRow = rows.first;
     const long heldEnd = _cellsFirstRow + static_cast<long>(_cells.size());
     std::vector<std::shared_ptr<TableViewCell>> before;
-    for (long row = rows.first; row < _cellsFirstRow; ++row)
+    // A reload asked for meanwhile throws these cells out: no more rows of the old data.
+    for (long row = rows.first; row < _cellsFirstRow && !_reloadWanted; ++row)
         before.push_back(makeCell(row));
-    for (long row = heldEnd; row < rows.end; ++row)
+    for (long row = heldEnd; row < rows.end && !_reloadWanted; ++row)
         _cells.push_back(makeCell(row));
     if (!before.empty()) {
         _cells.insert(_cells.begin(), before.begin(), before.end());

@@ -93,11 +93,13 @@ public:
     }
 
     std::optional<double> heightForRowAtIndexPath(TableView&, const IndexPath& path) override { return height(path); }
-    void willDisplayCell(TableView&, TableViewCell& cell, const IndexPath& path) override {
+    void willDisplayCell(TableView& table, TableViewCell& cell, const IndexPath& path) override {
         log.push_back("display " + name(path) + (cell.superview() ? " placed" : " unplaced") +
                       (cell.frame().width() > 0 ? " framed" : " unframed"));
+        onDisplay(table);
     }
     void didSelectRowAtIndexPath(TableView&, const IndexPath& path) override { selected.push_back(path); }
+    std::function<void(TableView&)> onDisplay = [](TableView&) {};
     std::shared_ptr<ui::View> viewForFooterInSection(TableView&, long section) override { return footerView(section); }
     std::optional<double> heightForFooterInSection(TableView&, long section) override { return footerHeight(section); }
     void scrollViewDidScroll(ui::ScrollView& view) override {
@@ -475,6 +477,23 @@ TEST_F(TableViewTest, ANullCellShowsAnEmptyRow) {
     EXPECT_EQ(table->dequeueReusableCellWithIdentifier(""), nullptr);
 }
 
+TEST_F(TableViewTest, AReloadAskedForDuringLayoutRunsWhenThatLayoutEnds) {
+    rows->rowsPerSection = { 30 };
+    int reloads = 0;
+    rows->onDisplay = [&](TableView& t) {
+        if (reloads++ == 0) {
+            rows->rowsPerSection = { 4 };
+            t.reloadData();
+        }
+    };
+    connect();
+    // No row of the old data is asked for once the reload is wanted.
+    EXPECT_EQ(rows->log.size(), 1u + 4u);
+    EXPECT_EQ(table->contentSize().height, 4 * 44);
+    EXPECT_EQ(heldRows(), range(0, 4));
+    EXPECT_EQ(text(table->cellForRowAtIndexPath(IndexPath::forRow(3, 0))), "0.3");
+}
+
 TEST_F(TableViewTest, ScrollingVariableRowsCreatesNoMoreCellsThanThePeakInView) {
     rows->rowsPerSection = { 1000 };
     rows->height = [](const IndexPath& path) { return std::optional(44.0 + (path.row * 37) % 80); };
@@ -487,6 +506,56 @@ TEST_F(TableViewTest, ScrollingVariableRowsCreatesNoMoreCellsThanThePeakInView) 
     }
     EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath::forRow(999, 0))->frame().maxY(), table->contentSize().height);
     EXPECT_LT(static_cast<std::size_t>(rows->cellsCreated), mostVisible + 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableViewTest, InterfaceFilePropertiesOfATable) {
+    auto objects = ui::Nib::loadFromString(R"({ "objects": [ { "class": "UITableView", "frame": [0, 0, 320, 400],
+        "rowHeight": 94, "separatorColor": { "white": 0.7, "alpha": 0.45 }, "separatorInset": [0, 0, 0, 0],
+        "layoutMargins": [0, 0, 0, 0], "showsVerticalScrollIndicator": false, "tag": 3 } ] })", nullptr);
+    ASSERT_EQ(objects.size(), 1u);
+    auto loaded = std::dynamic_pointer_cast<TableView>(objects[0]);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->className(), "UITableView");
+    EXPECT_EQ(loaded->rowHeight(), 94);
+    EXPECT_EQ(loaded->separatorColor(), ui::Color::white(0.7, 0.45));
+    EXPECT_EQ(loaded->separatorInset(), ui::EdgeInsets());
+    EXPECT_EQ(loaded->layoutMargins(), ui::EdgeInsets());
+    EXPECT_FALSE(loaded->showsVerticalScrollIndicator());
+    EXPECT_EQ(loaded->tag(), 3);
+
+    std::string error;
+    EXPECT_TRUE(ui::Nib::loadFromString(R"({ "objects": [ { "class": "UITableViewCell", "selectionStyle": "blue" } ] })",
+                                        nullptr, &error)
+                    .empty());
+    EXPECT_NE(error.find("selectionStyle"), std::string::npos);
+}
+
+// The news page's shape: lists side by side in a horizontal pager.
+TEST_F(TableViewTest, AHorizontalDragOverATableInAPagerMovesThePager) {
+    table->removeFromSuperview();
+    auto pager = ui::View::create<ui::ScrollView>(Rect(0, 0, 320, 440));
+    pager->setPagingEnabled(true);
+    pager->setContentSize({ 640, 440 });
+    window().addSubview(pager);
+    pager->addSubview(table);
+    connect();
+
+    testsupport::TouchDriver touches(window());
+    touches.drag({ 150, 300 }, { 155, 100 });
+    touches.wait(3);
+    EXPECT_EQ(pager->contentOffset(), ui::Point(0, 0));
+    const double listOffset = table->contentOffset().y;
+    EXPECT_GT(listOffset, 100);
+
+    touches.drag({ 250, 200 }, { 50, 205 });
+    touches.wait(2);
+    EXPECT_EQ(pager->contentOffset(), ui::Point(320, 0));
+    EXPECT_EQ(table->contentOffset(), ui::Point(0, listOffset));
+    EXPECT_TRUE(rows->selected.empty());
 }
 
 }  // namespace

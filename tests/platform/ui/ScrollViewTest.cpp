@@ -291,6 +291,20 @@ TEST_F(ScrollViewTest, TouchStopsDecelerationAndLiftingWithoutDragSettlesIt) {
     EXPECT_FALSE(list->isDecelerating());
 }
 
+TEST_F(ScrollViewTest, AScrollViewGoingAwayMidFlingStopsItsFrames) {
+    auto list = addList();
+    std::weak_ptr<ScrollView> weak = list;
+    auto log = watch(*list);
+    driver().flick({ 160, 300 }, { 160, 100 });
+    ASSERT_TRUE(list->isDecelerating());
+    list->removeFromSuperview();
+    list.reset();
+    log->clear();
+    advance(2);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_TRUE(log->events.empty());
+}
+
 // --- Offsets and insets from code ---
 
 TEST_F(ScrollViewTest, ContentInsetClampsTheOffsetAndReportsIt) {

@@ -69,13 +69,9 @@ bool applyTransform(cairo_t* cr, const ui::AffineTransform& t) {
     return true;
 }
 
-void drawImage(cairo_t* cr, const ui::Image& image, const ui::Rect& dest) {
-    const int width = image.pixelWidth(), height = image.pixelHeight();
+void drawSurface(cairo_t* cr, cairo_surface_t* surface, int width, int height, const ui::Rect& dest) {
     if (width <= 0 || height <= 0 || dest.isEmpty())
         return;
-    // Cairo only reads a source surface, so the image's own pixels are used without a copy.
-    auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.pixels().data()));
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, image.stride());
     cairo_save(cr);
     cairo_translate(cr, dest.x(), dest.y());
     cairo_scale(cr, dest.width() / width, dest.height() / height);
@@ -85,7 +81,16 @@ void drawImage(cairo_t* cr, const ui::Image& image, const ui::Rect& dest) {
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_fill(cr);
     cairo_restore(cr);
-    cairo_surface_destroy(surface);
+}
+
+void drawImage(cairo_t* cr, const ui::Image& image, const ui::Rect& dest) {
+    const int width = image.pixelWidth(), height = image.pixelHeight();
+    if (width <= 0 || height <= 0 || dest.isEmpty())
+        return;
+    // Cairo only reads a source surface, so the image's own pixels are used without a copy.
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.pixels().data()));
+    SurfacePtr surface(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, image.stride()));
+    drawSurface(cr, surface.get(), width, height, dest);
 }
 
 }  // namespace render

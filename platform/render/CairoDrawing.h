@@ -44,8 +44,9 @@ bool isInvertible(const ui::AffineTransform& transform);
 // Multiplies the current user space by the transform; false (nothing changed) when collapsed.
 bool applyTransform(cairo_t* cr, const ui::AffineTransform& transform);
 
-// Draws the whole image scaled into `dest`.
+// Draws the whole image (or surface of the given pixel size) scaled into `dest`.
 void drawImage(cairo_t* cr, const ui::Image& image, const ui::Rect& dest);
+void drawSurface(cairo_t* cr, cairo_surface_t* surface, int width, int height, const ui::Rect& dest);
 
 // Runs `paint` so that what it draws is composited at `alpha` as one picture.
 template <class Paint>

@@ -48,16 +48,18 @@ void Renderer::paint(cairo_t* cr, ui::View& root, double scale) {
     root.layoutIfNeeded();
     latestScale() = scale;
     _texts.beginFrame();
+    _images.beginFrame();
     cairo_save(cr);
     cairo_scale(cr, scale, scale);
-    PaintContext context { cr, _texts, fnd::RunLoop::main().now() };
+    PaintContext context { cr, _texts, _images, fnd::RunLoop::main().now() };
     TreePainter(context).paintRoot(root);
     cairo_restore(cr);
     _texts.endFrame();
+    _images.endFrame();
 }
 
 void Renderer::paintContent(cairo_t* cr, ui::View& view, const ui::Rect& bounds) {
-    PaintContext context { cr, _texts, fnd::RunLoop::main().now() };
+    PaintContext context { cr, _texts, _images, fnd::RunLoop::main().now() };
     TreePainter(context).paintContent(view, bounds);
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/render/ImageSurfaceCache.h"
 #include "platform/render/TextLayoutCache.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/TextMeasure.h"
@@ -36,6 +37,7 @@ public:
     void paintContent(cairo_t* cr, ui::View& view, const ui::Rect& bounds);
 
     TextLayoutCache& textLayouts() { return _texts; }
+    ImageSurfaceCache& resampledImages() { return _images; }
 
     // Pixels per point of transition pictures: the scale of the latest frame painted by any
     // renderer, the main screen's before the first.
@@ -44,6 +46,7 @@ public:
 private:
     std::unique_ptr<PangoContext, ui::GObjectUnref> _pangoContext;
     TextLayoutCache _texts;
+    ImageSurfaceCache _images;
 };
 
 }  // namespace render

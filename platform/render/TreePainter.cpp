@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/CairoDrawing.h"
+#include "platform/render/ImageSurfaceCache.h"
 #include "platform/render/TransitionSnapshot.h"
 #include "platform/render/ViewPainters.h"
 #include "platform/ui/Image.h"
@@ -87,7 +88,7 @@ void TreePainter::paintBody(ui::Layer& layer, ui::View* view, const ui::Rect& bo
         clipToRoundedRect(_cr, bounds, layer.cornerRadius());
     }
     if (auto contents = layer.contents())
-        drawImage(_cr, *contents, layer.contentsRect().offsetBy(bounds.x(), bounds.y()));
+        _context.images.draw(_cr, contents, layer.contentsRect().offsetBy(bounds.x(), bounds.y()));
     if (view)
         paintViewContent(_context, *view, bounds);
     for (const auto& sublayer : layer.sublayers())

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "platform/render/CairoDrawing.h"
+#include "platform/render/ImageSurfaceCache.h"
 #include "platform/render/TextLayoutCache.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Image.h"
@@ -49,7 +50,7 @@ void showLayoutAt(cairo_t* cr, PangoLayout* layout, ui::Point origin, const ui::
 void paintImageView(PaintContext& context, const ui::ImageView& view, const ui::Rect& bounds) {
     auto image = view.displayedImage();
     if (image)
-        drawImage(context.cr, *image, ui::fitRect(image->size(), bounds, view.contentMode()));
+        context.images.draw(context.cr, image, ui::fitRect(image->size(), bounds, view.contentMode()));
 }
 
 // Centred vertically and never taller than the bounds, as Label::textRect() places it.

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Layer.h"
@@ -200,4 +201,23 @@ TEST_F(RenderTest, AScrollViewShowsItsContentAtTheOffset) {
     EXPECT_TRUE(colorNear(pixel(100, 160), kRed)) << "300 - 250 below the scroll view's top";
     EXPECT_TRUE(colorNear(pixel(100, 140), kWhite));
     EXPECT_FALSE(hasInk(Rect(0, 400, 375, 267)));
+}
+
+TEST_F(RenderTest, PicturesShownMuchSmallerAreResampledOnceWhileTheirImageLives) {
+    auto& cache = render::Renderer::shared().resampledImages();
+    auto thumb = add(std::make_shared<ImageView>(Rect(0, 0, 20, 20)));
+    thumb->setImage(quadrantImage(200));
+    paint(2);
+    EXPECT_TRUE(colorNear(pixel(5, 5), kRed));
+    EXPECT_TRUE(colorNear(pixel(15, 5), kGreen));
+    EXPECT_TRUE(colorNear(pixel(5, 15), kBlue));
+    EXPECT_TRUE(colorNear(pixel(15, 15), kWhite));
+    EXPECT_EQ(cache.size(), 1u);
+    paint(2);
+    EXPECT_EQ(cache.size(), 1u) << "drawn again from the same copy";
+    thumb->setImage(quadrantImage(100));
+    paint(2);
+    EXPECT_EQ(cache.size(), 1u) << "the copy of the released image is gone";
+    paint(1);
+    EXPECT_EQ(cache.size(), 2u) << "another size is another copy";
 }

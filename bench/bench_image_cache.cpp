@@ -39,7 +39,7 @@ std::string photoJpeg(int width, int height) {
             p[2] = static_cast<guchar>(std::clamp(128 + grain(random) * 4, 0, 255));
         }
     std::string best;
-    for (int quality = 30; quality <= 95; quality += 5) {
+    for (int quality = 30; quality <= 95; ++quality) {
         gchar* buffer = nullptr;
         gsize size = 0;
         const std::string q = std::to_string(quality);
@@ -78,11 +78,13 @@ void memoryHit(benchmark::State& state) {
 }
 BENCHMARK(memoryHit)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Run at 720x480 (the size of a typical 100 KB news photo) and at 800x600 (the same bytes with
+// more, noisier pixels: a harder case).
 void diskHitDecode(benchmark::State& state) {
     const auto folder = benchFolder();
     media::DiskCache disk(folder / "images");
     const std::string url = "http://127.0.0.1:8080/brasknews/img/photo.jpg";
-    const std::string jpeg = photoJpeg(800, 600);
+    const std::string jpeg = photoJpeg(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     disk.write(url, jpeg);
     for (auto _ : state) {
         const auto bytes = disk.read(url);
@@ -97,7 +99,7 @@ void diskHitDecode(benchmark::State& state) {
     std::error_code ignored;
     fs::remove_all(folder, ignored);
 }
-BENCHMARK(diskHitDecode)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(diskHitDecode)->Args({ 720, 480 })->Args({ 800, 600 })->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same disk hit through setImage: worker hand-off, read, decode, delivery on the main loop.
 void diskHitThroughLoader(benchmark::State& state) {
@@ -106,14 +108,19 @@ void diskHitThroughLoader(benchmark::State& state) {
     auto& cache = media::ImageCache::shared();
     cache.useFolder(folder / "images");
     const std::string url = "http://127.0.0.1:8080/brasknews/img/photo.jpg";
-    cache.disk().write(url, photoJpeg(800, 600));
+    cache.disk().write(url, photoJpeg(720, 480));
     const auto view = ui::View::create<ui::ImageView>();
     for (auto _ : state) {
         cache.clearMemory();
         media::setImage(view, url, nullptr);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!view->image()) {
             fnd::RunLoop::main().runUntilIdle();
             std::this_thread::yield();
+            if (std::chrono::steady_clock::now() > deadline) {
+                state.SkipWithError("the disk copy never arrived");
+                return;
+            }
         }
     }
     cache.waitUntilIdle(10);

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Settings.h"
 
 namespace media {
@@ -107,9 +107,6 @@ std::optional<std::string> DiskCache::read(std::string_view url) const {
     const auto path = pathFor(url);
     if (path.empty())
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
     if (isExpired(path)) {
         std::lock_guard lock(_mutex);
         std::error_code ignored;
@@ -118,10 +115,7 @@ std::optional<std::string> DiskCache::read(std::string_view url) const {
             fs::remove(path, ignored);
         return std::nullopt;
     }
-    std::string bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
+    return fnd::readFileBytes(path);
 }
 
 bool DiskCache::isExpired(const fs::path& file) const {

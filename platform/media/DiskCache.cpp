@@ -1,5 +1,6 @@
 #include "platform/media/DiskCache.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <unistd.h>
 
@@ -37,6 +38,24 @@ std::optional<fs::path> absoluteVariable(std::string_view name) {
     if (!path.is_absolute())
         return std::nullopt;
     return path;
+}
+
+// Flushed before the rename: after a power cut a copy is whole or absent, never cut short (a cut
+// PNG can still decode, showing a partial picture).
+bool writeDurably(const fs::path& file, std::string_view bytes) {
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out)
+            return false;
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 struct Entry {
@@ -133,22 +152,29 @@ std::uint64_t DiskCache::generation() const {
     return _generation;
 }
 
+// The bytes are written and flushed outside the lock, so workers do not wait on each other's
+// disk; only the rename, which makes the copy visible, is checked against clear() under it.
 bool DiskCache::write(std::string_view url, std::string_view bytes, std::uint64_t generation) {
     const auto name = fileNameFor(url);
-    std::lock_guard lock(_mutex);
-    if (_folder.empty() || name.empty() || generation != _generation || bytes.size() > _maxBytes)
-        return false;
-    std::error_code error;
-    fs::create_directories(_folder, error);
-    const auto temporary = temporaryPathLocked();
+    fs::path folder;
+    fs::path temporary;
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temporary, error);
+        std::lock_guard lock(_mutex);
+        if (_folder.empty() || name.empty() || generation != _generation || bytes.size() > _maxBytes)
             return false;
-        }
+        folder = _folder;
+        temporary = temporaryPathLocked();
+    }
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!writeDurably(temporary, bytes)) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    std::lock_guard lock(_mutex);
+    if (generation != _generation || folder != _folder) {
+        fs::remove(temporary, error);
+        return false;
     }
     const auto target = _folder / name;
     const auto replaced = fs::file_size(target, error);

@@ -180,11 +180,19 @@ void paintActivityIndicator(PaintContext& context, const ui::ActivityIndicatorVi
     cairo_restore(cr);
 }
 
+// Only the dots inside the clip are visited, however many pages there are.
 void paintPageControl(PaintContext& context, const ui::PageControl& control) {
     if (!control.showsIndicators())
         return;
     cairo_t* cr = context.cr;
-    for (long page = 0; page < control.numberOfPages(); ++page) {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
+    const double firstX = control.indicatorRect(0).x();
+    const double pitch = ui::PageControl::kDotDiameter + ui::PageControl::kDotSpacing;
+    const long last = control.numberOfPages() - 1;
+    const long from = std::clamp(static_cast<long>(std::floor((left - firstX) / pitch)), 0L, last);
+    const long to = std::clamp(static_cast<long>(std::ceil((right - firstX) / pitch)), 0L, last);
+    for (long page = from; page <= to; ++page) {
         const ui::Rect dot = control.indicatorRect(page);
         cairo_new_sub_path(cr);
         cairo_arc(cr, dot.midX(), dot.midY(), dot.width() / 2, 0, 2 * std::numbers::pi);

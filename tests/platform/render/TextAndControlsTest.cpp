@@ -140,6 +140,10 @@ TEST_F(RenderTest, PageControlDotsShowTheCurrentPage) {
         const Rect dot = pages->indicatorRect(page);
         EXPECT_TRUE(colorNear(pixel(dot.midX(), dot.midY()), page == 1 ? kRed : kBlue)) << page;
     }
+    pages->setNumberOfPages(1L << 40);  // a row far wider than the screen: only what shows is drawn
+    pages->setCurrentPage((1L << 39) + 3);
+    paint(1);
+    EXPECT_TRUE(hasColor(Rect(0, 0, 200, PageControl::kHeight), kBlue));
 }
 
 TEST_F(RenderTest, TheSpinnersSpokesTurnWithTheClock) {

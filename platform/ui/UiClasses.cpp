@@ -17,6 +17,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WebView.h"
 
 namespace ui {
 namespace {
@@ -234,6 +235,7 @@ void registerUiClasses() {
         registerScrollViewClass();
         // A page's interface file may hold a table before any table registers a cell file.
         registerTableViewClasses();
+        registerWebViewClass();
     });
 }
 

@@ -233,25 +233,24 @@ void DiskCache::removeLeftoverTemporariesLocked() const {
     }
 }
 
-std::optional<fs::path> DiskCache::detachForClear() {
+void DiskCache::detachForClear() {
     std::lock_guard lock(_mutex);
     ++_generation;
     _knownBytes = 0;
     if (_folder.empty())
-        return std::nullopt;
+        return;
     std::error_code error;
     if (!fs::exists(_folder, error))
-        return std::nullopt;
+        return;
     const auto trash = _folder.parent_path() / (trashPrefix(_folder) + std::to_string(getpid()) + "-" + std::to_string(++_nextTrash));
     fs::rename(_folder, trash, error);
     if (error) {
         // Could not move it aside (another file system?): empty it in place, still under the lock.
         for (const auto& entry : listEntries(_folder))
             fs::remove(entry.path, error);
-        return std::nullopt;
+        return;
     }
     fs::create_directories(_folder, error);
-    return trash;
 }
 
 void DiskCache::removeTrash() const {

@@ -43,9 +43,9 @@ public:
     bool write(std::string_view url, std::string_view bytes, std::uint64_t generation);
     bool write(std::string_view url, std::string_view bytes) { return write(url, bytes, generation()); }
 
-    // Empties the folder at once by moving it aside; returns the moved folder, whose removal
-    // (removeTrash) may run later on another thread.
-    std::optional<std::filesystem::path> detachForClear();
+    // Empties the folder at once by moving its files aside; deleting them (removeTrash) may run
+    // later on another thread.
+    void detachForClear();
     // Removes every folder that detachForClear has moved aside, including those of earlier runs.
     void removeTrash() const;
 

@@ -7,6 +7,14 @@
 
 namespace render {
 
+namespace {
+
+// A transition added before the first frame is painted needs its picture too: every program
+// that links the renderer captures from the start.
+const bool installedAtStart = (TransitionSnapshot::install(), true);
+
+}  // namespace
+
 void TransitionSnapshot::install() { ui::Transition::setSnapshotProvider(&TransitionSnapshot::capture); }
 
 std::shared_ptr<void> TransitionSnapshot::capture(ui::Layer& layer) {

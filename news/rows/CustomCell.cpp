@@ -1,0 +1,41 @@
+#include "news/rows/CustomCell.h"
+
+#include "platform/foundation/ClassRegistry.h"
+#include "news/rows/CustomCell2.h"
+#include "news/rows/CustomCell3.h"
+#include "news/rows/CustomCell4.h"
+
+namespace news {
+
+void CustomCell::awakeFromNib() {}
+
+void CustomCell::setSelected(bool selected, bool animated) {
+    ui::TableViewCell::setSelected(selected, animated);
+}
+
+bool CustomCell::setOutlet(const std::string& name, const std::shared_ptr<fnd::Object>& object) {
+    if (name == "myImage")
+        return assignOutlet(_myImage, object);
+    if (name == "nameLabel")
+        return assignOutlet(_nameLabel, object);
+    if (name == "decLabel")
+        return assignOutlet(_decLabel, object);
+    if (name == "timeLabel")
+        return assignOutlet(_timeLabel, object);
+    return false;
+}
+
+void registerRowCells() {
+    static const bool registered = fnd::registerClass<CustomCell>("CustomCell") &&
+                                   fnd::registerClass<CustomCell2>("CustomCell2") &&
+                                   fnd::registerClass<CustomCell3>("CustomCell3") &&
+                                   fnd::registerClass<CustomCell4>("CustomCell4");
+    (void)registered;
+}
+
+namespace {
+// Any program that links a cell class can load its file without asking first.
+const bool kRowCellsRegistered = (registerRowCells(), true);
+}  // namespace
+
+}  // namespace news

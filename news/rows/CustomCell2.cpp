@@ -1,0 +1,36 @@
+#include "news/rows/CustomCell2.h"
+
+namespace news {
+
+void CustomCell2::setName(const std::optional<std::string>& text) { writeIfChanged(name_, text, _nameLabel); }
+
+void CustomCell2::setDec(const std::optional<std::string>& text) { writeIfChanged(dec_, text, _decLabel); }
+
+void CustomCell2::setTime(const std::optional<std::string>& text) { writeIfChanged(time_, text, _timeLabel); }
+
+void CustomCell2::writeIfChanged(std::optional<std::string>& stored, const std::optional<std::string>& text,
+                                 const std::shared_ptr<ui::Label>& label) {
+    if (text && stored && *text == *stored)
+        return;
+    stored = text;
+    if (label)
+        label->setText(stored);
+}
+
+void CustomCell2::awakeFromNib() {}
+
+void CustomCell2::setSelected(bool selected, bool animated) {
+    ui::TableViewCell::setSelected(selected, animated);
+}
+
+bool CustomCell2::setOutlet(const std::string& name, const std::shared_ptr<fnd::Object>& object) {
+    if (name == "nameLabel")
+        return assignOutlet(_nameLabel, object);
+    if (name == "decLabel")
+        return assignOutlet(_decLabel, object);
+    if (name == "timeLabel")
+        return assignOutlet(_timeLabel, object);
+    return false;
+}
+
+}  // namespace news

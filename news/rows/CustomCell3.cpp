@@ -1,0 +1,21 @@
+#include "news/rows/CustomCell3.h"
+
+namespace news {
+
+void CustomCell3::awakeFromNib() {}
+
+void CustomCell3::setSelected(bool selected, bool animated) {
+    ui::TableViewCell::setSelected(selected, animated);
+}
+
+bool CustomCell3::setOutlet(const std::string& name, const std::shared_ptr<fnd::Object>& object) {
+    if (name == "myImage")
+        return assignOutlet(_myImage, object);
+    if (name == "nameLabel")
+        return assignOutlet(_nameLabel, object);
+    if (name == "bgview")
+        return assignOutlet(_bgview, object);
+    return false;
+}
+
+}  // namespace news

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "news/gallery/VTScrollViewController.h"
+#include "platform/render/Headless.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Label.h"
@@ -178,6 +180,24 @@ TEST_F(GalleryTest, ARealSwipeMovesOnePictureForward) {
     EXPECT_EQ(gallery->scrollView()->contentOffset(), ui::Point(W, 0));
     EXPECT_EQ(gallery->pageControl()->currentPage(), 2);
     EXPECT_EQ(gallery->label()->text(), std::optional<std::string>("第三张"));
+}
+
+TEST_F(GalleryTest, PinchingStopsAtHalfAndDoubleSize) {
+    auto gallery = open();
+    testsupport::TouchDriver touches(window());
+    touches.pinch(ui::Point(W / 2, H / 2), 40, 400);
+    advance(1);
+    EXPECT_DOUBLE_EQ(gallery->scv_left()->zoomScale(), 2.0);
+    touches.pinch(ui::Point(W / 2, H / 2), 300, 10);
+    advance(1);
+    EXPECT_DOUBLE_EQ(gallery->scv_left()->zoomScale(), 0.5);
+    EXPECT_DOUBLE_EQ(gallery->scrollView()->zoomScale(), 1.0) << "the outer view never zooms";
+}
+
+TEST_F(GalleryTest, PaintsPicturesDotsCaptionAndButton) {
+    auto gallery = open(kLink, "春日校园的樱花大道，游人如织|第二张|第三张");
+    const auto path = std::filesystem::temp_directory_path() / "marlune-gallery.png";
+    EXPECT_TRUE(render::renderToPng(window(), 1, path));
 }
 
 TEST_F(GalleryTest, CaptionLabelGrowsDownwardWithItsText) {

@@ -252,6 +252,17 @@ TEST_F(ArticlePanTest, VerticalDragsHideAndShowTheShareButton) {
     EXPECT_TRUE(isOpen());
 }
 
+TEST_F(ArticlePageTest, WhileLoadingAnUpwardDragShowsShareAndARightwardDragCloses) {
+    auto& p = open();
+    testsupport::TouchDriver touches { window() };
+    const ui::Point start { 150, 300 };
+    touches.drag(start, start + ui::Point { 0, -40 }, 4);
+    EXPECT_TRUE(shareShown());
+    EXPECT_TRUE(p.webview()->isHidden());
+    touches.drag(start, start + ui::Point { 200, 0 }, 20);
+    EXPECT_FALSE(isOpen());
+}
+
 TEST_F(ArticlePageTest, ScrollRuleTable) {
     struct Case {
         std::vector<double> offsets;

@@ -28,6 +28,22 @@ void PullTableView::registerClass() {
     (void)registered;
 }
 
+bool PullTableView::setOutlet(const std::string& name, const std::shared_ptr<fnd::Object>& object) {
+    if (name == "delegate") {
+        auto delegate = std::dynamic_pointer_cast<ui::TableViewDelegate>(object);
+        if (delegate)
+            setDelegate(delegate);
+        return delegate != nullptr;
+    }
+    if (name == "dataSource") {
+        auto dataSource = std::dynamic_pointer_cast<ui::TableViewDataSource>(object);
+        if (dataSource)
+            setDataSource(dataSource);
+        return dataSource != nullptr;
+    }
+    return false;
+}
+
 void PullTableView::awakeFromNib() {
     ui::TableView::awakeFromNib();
     config();

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/NibOwner.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/TableView.h"
 #include "pullrefresh/LoadMoreTableFooterDelegate.h"
@@ -34,7 +35,8 @@ class ZELRefreshTableHeaderView;
 class PullTableView : public ui::TableView,
                       public ui::ScrollViewDelegate,
                       public ZELRefreshTableHeaderDelegate,
-                      public LoadMoreTableFooterDelegate {
+                      public LoadMoreTableFooterDelegate,
+                      public ui::NibOwner {
     struct Private {
         explicit Private() = default;
     };
@@ -107,8 +109,10 @@ public:
     std::optional<fnd::Date> zelRefreshTableHeaderDataSourceLastUpdated(ZELRefreshTableHeaderView& view) override;
     void loadMoreTableFooterDidTriggerLoadMore(LoadMoreTableFooterView& view) override;
 
-    // Lets interface files hold a "PullTableView"; idempotent.
+    // Lets interface files hold a "PullTableView"; idempotent. Its outlets "delegate" and
+    // "dataSource" connect objects of the file, as the table's own would.
     static void registerClass();
+    bool setOutlet(const std::string& name, const std::shared_ptr<fnd::Object>& object) override;
 
 private:
     std::shared_ptr<PullTableView> sharedList();

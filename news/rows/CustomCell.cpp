@@ -34,8 +34,8 @@ void registerRowCells() {
 }
 
 namespace {
-// Any program that links a cell class can load its file without asking first.
-const bool kRowCellsRegistered = (registerRowCells(), true);
+// Whichever cell a program links can be built from its file.
+const bool kRegistered = fnd::registerClass<CustomCell>("CustomCell");
 }  // namespace
 
 }  // namespace news

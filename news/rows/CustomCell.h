@@ -45,7 +45,8 @@ private:
     std::shared_ptr<ui::Label> _timeLabel;
 };
 
-// Registers the four row cell classes so interface files can build them; idempotent.
+// Registers the four row cell classes so interface files can build them; idempotent. Each
+// cell also registers itself when its code is linked; call this where none may be.
 void registerRowCells();
 
 }  // namespace news

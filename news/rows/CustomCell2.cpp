@@ -1,5 +1,7 @@
 #include "news/rows/CustomCell2.h"
 
+#include "platform/foundation/ClassRegistry.h"
+
 namespace news {
 
 void CustomCell2::setName(const std::optional<std::string>& text) { writeIfChanged(name_, text, _nameLabel); }
@@ -32,5 +34,10 @@ bool CustomCell2::setOutlet(const std::string& name, const std::shared_ptr<fnd::
         return assignOutlet(_timeLabel, object);
     return false;
 }
+
+namespace {
+// Whichever cell a program links can be built from its file.
+const bool kRegistered = fnd::registerClass<CustomCell2>("CustomCell2");
+}  // namespace
 
 }  // namespace news

@@ -1,5 +1,7 @@
 #include "news/rows/CustomCell3.h"
 
+#include "platform/foundation/ClassRegistry.h"
+
 namespace news {
 
 void CustomCell3::awakeFromNib() {}
@@ -17,5 +19,10 @@ bool CustomCell3::setOutlet(const std::string& name, const std::shared_ptr<fnd::
         return assignOutlet(_bgview, object);
     return false;
 }
+
+namespace {
+// Whichever cell a program links can be built from its file.
+const bool kRegistered = fnd::registerClass<CustomCell3>("CustomCell3");
+}  // namespace
 
 }  // namespace news

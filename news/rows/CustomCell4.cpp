@@ -1,5 +1,7 @@
 #include "news/rows/CustomCell4.h"
 
+#include "platform/foundation/ClassRegistry.h"
+
 #include <algorithm>
 
 namespace {
@@ -39,5 +41,10 @@ bool CustomCell4::setOutlet(const std::string& name, const std::shared_ptr<fnd::
         return assignOutlet(_myImage3, object);
     return false;
 }
+
+namespace {
+// Whichever cell a program links can be built from its file.
+const bool kRegistered = fnd::registerClass<CustomCell4>("CustomCell4");
+}  // namespace
 
 }  // namespace news

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/desktop/GtkHost.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Window.h"
+
+namespace desktoptest {
+
+// One real run of the app on the GTK host under the test's X server: ApplicationMain with a test
+// delegate whose launch calls `launch`, then `script` from a GLib idle (so it can wait on the
+// main loop), then the app terminates. Each run has its own application id, data folder and
+// real clock.
+class DesktopRun {
+public:
+    DesktopRun();
+    ~DesktopRun();
+
+    std::function<void(DesktopRun&)> launch;
+    std::function<void(DesktopRun&)> script;
+    // Runs the app; returns ApplicationMain's exit code.
+    int start();
+
+    desktop::GtkHost& host() { return *_host; }
+    std::shared_ptr<ui::Window> window;
+    // A key window of the screen's size, not yet visible.
+    std::shared_ptr<ui::Window> makeWindow();
+
+    // Runs the GLib main loop until the condition holds or the time is up; returns the condition.
+    static bool waitUntil(const std::function<bool()>& condition, double seconds = 5);
+    static void pump(double seconds);
+
+    // --- Real X input (XTest) at window points ---
+    void press(ui::Point point);
+    void moveTo(ui::Point point);
+    void release(ui::Point point);
+    void click(ui::Point point);
+    void drag(ui::Point from, ui::Point to, int steps = 12);
+
+    // What the X server shows of the window now.
+    GdkPixbuf* screenshot();
+
+private:
+    void toRoot(ui::Point point, int& x, int& y);
+
+    std::shared_ptr<desktop::GtkHost> _host;
+    std::filesystem::path _dataFolder;
+};
+
+}  // namespace desktoptest

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/render/Headless.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/ScrollView.h"
+#include "tests/platform/desktop/DesktopFixture.h"
+
+using namespace ui;
+using desktoptest::DesktopRun;
+
+namespace {
+
+// Whether one pixel of a screenshot shows the colour 0xRRGGBB, give or take rounding.
+bool showsColour(GdkPixbuf* pixbuf, int x, int y, unsigned rgb) {
+    const guchar* p = gdk_pixbuf_get_pixels(pixbuf) + y * gdk_pixbuf_get_rowstride(pixbuf) +
+                      x * gdk_pixbuf_get_n_channels(pixbuf);
+    for (int channel = 0; channel < 3; ++channel)
+        if (std::abs(int(p[channel]) - int((rgb >> (16 - 8 * channel)) & 0xff)) > 2)
+            return false;
+    return true;
+}
+
+TEST(GtkHostTest, WindowAppearsAtTheScreenSizeOnlyAfterMakeKeyAndVisible) {
+    DesktopRun run;
+    run.launch = [](DesktopRun& r) { r.makeWindow(); };
+    run.script = [](DesktopRun& r) {
+        GtkWidget* toplevel = r.host().toplevel();
+        DesktopRun::pump(0.3);
+        EXPECT_FALSE(gtk_widget_get_mapped(toplevel));
+        EXPECT_EQ(r.host().framesDrawn(), 0u);
+
+        r.window->makeKeyAndVisible();
+        ASSERT_TRUE(DesktopRun::waitUntil([&] { return gtk_widget_get_mapped(toplevel) && r.host().framesDrawn() > 0; }));
+        GdkWindow* native = gtk_widget_get_window(toplevel);
+        EXPECT_EQ(gdk_window_get_width(native), 375);
+        EXPECT_EQ(gdk_window_get_height(native), 667);
+        EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(toplevel)), "Marlune");
+        EXPECT_FALSE(gtk_window_get_resizable(GTK_WINDOW(toplevel)));
+    };
+    EXPECT_EQ(run.start(), 0);
+}
+
+TEST(GtkHostTest, IdleWindowIsNotRedrawnAndTimersFireOnTime) {
+    DesktopRun run;
+    run.launch = [](DesktopRun& r) { r.makeWindow()->makeKeyAndVisible(); };
+    run.script = [](DesktopRun& r) {
+        ASSERT_TRUE(DesktopRun::waitUntil([&] { return r.host().framesDrawn() > 0; }));
+        DesktopRun::pump(0.3);
+        const unsigned frames = r.host().framesDrawn();
+        DesktopRun::pump(0.5);
+        EXPECT_EQ(r.host().framesDrawn(), frames) << "nothing changed, nothing drawn";
+
+        auto& loop = fnd::RunLoop::main();
+        const double start = loop.now();
+        double firedAt = 0;
+        loop.performAfter(0.2, [&] { firedAt = loop.now(); });
+        ASSERT_TRUE(DesktopRun::waitUntil([&] { return firedAt > 0; }, 2));
+        EXPECT_GE(firedAt - start, 0.2);
+        EXPECT_LT(firedAt - start, 0.3);
+        // A view animating needs frames while it runs, and none after.
+        auto box = View::create(Rect(0, 0, 50, 50));
+        r.window->addSubview(box);
+        DesktopRun::pump(0.1);
+        const unsigned before = r.host().framesDrawn();
+        View::animate(0.5, [&] { box->setCenter({ 300, 500 }); });
+        r.host().noteChange();  // the app animates inside a turn of the loop; this script runs outside it
+        DesktopRun::pump(0.6);
+        EXPECT_GT(r.host().framesDrawn(), before + 10);
+        DesktopRun::pump(0.2);
+        const unsigned after = r.host().framesDrawn();
+        DesktopRun::pump(0.4);
+        EXPECT_EQ(r.host().framesDrawn(), after);
+    };
+    EXPECT_EQ(run.start(), 0);
+}
+
+TEST(GtkHostTest, ClickOnAButtonFiresItsAction) {
+    DesktopRun run;
+    int pressed = 0;
+    run.launch = [&](DesktopRun& r) {
+        r.makeWindow();
+        auto button = Button::buttonWithType(ButtonType::Custom);
+        button->setFrame(Rect(100, 300, 160, 44));
+        button->setTitle("Read");
+        button->addTarget([&](Control&) { ++pressed; }, ControlEventTouchUpInside);
+        r.window->addSubview(button);
+        r.window->makeKeyAndVisible();
+    };
+    run.script = [&](DesktopRun& r) {
+        ASSERT_TRUE(DesktopRun::waitUntil([&] { return gtk_widget_get_mapped(r.host().toplevel()); }));
+        DesktopRun::pump(0.2);
+        r.click({ 20, 20 });
+        EXPECT_EQ(pressed, 0);
+        r.click({ 180, 322 });
+        EXPECT_EQ(pressed, 1);
+    };
+    EXPECT_EQ(run.start(), 0);
+}
+
+TEST(GtkHostTest, DragScrollsAList) {
+    DesktopRun run;
+    std::shared_ptr<ScrollView> list;
+    run.launch = [&](DesktopRun& r) {
+        r.makeWindow();
+        list = View::create<ScrollView>(Rect(0, 0, 375, 667));
+        list->setContentSize({ 375, 4000 });
+        for (int row = 0; row < 40; ++row) {
+            auto cell = View::create(Rect(0, row * 100, 375, 99));
+            cell->setBackgroundColor(row % 2 ? Color::whiteColor() : Color::lightGrayColor());
+            list->addSubview(cell);
+        }
+        r.window->addSubview(list);
+        r.window->makeKeyAndVisible();
+    };
+    run.script = [&](DesktopRun& r) {
+        ASSERT_TRUE(DesktopRun::waitUntil([&] { return gtk_widget_get_mapped(r.host().toplevel()); }));
+        DesktopRun::pump(0.2);
+        r.drag({ 180, 550 }, { 180, 250 });
+        DesktopRun::waitUntil([&] { return !list->isDecelerating(); }, 5);
+        EXPECT_GT(list->contentOffset().y, 200);
+        EXPECT_LE(list->contentOffset().y, list->maximumContentOffset().y);
+    };
+    EXPECT_EQ(run.start(), 0);
+}
+
+TEST(GtkHostTest, ScreenshotShowsTheViewTree) {
+    DesktopRun run;
+    run.launch = [](DesktopRun& r) {
+        r.makeWindow();
+        auto bar = View::create(Rect(0, 0, 375, 64));
+        bar->setBackgroundColor(Color(0.8, 0.1, 0.1, 1));
+        r.window->addSubview(bar);
+        auto title = View::create<Label>(Rect(20, 20, 335, 30));
+        title->setText("Campus news");
+        title->setTextColor(Color::whiteColor());
+        bar->addSubview(title);
+        auto card = View::create(Rect(40, 200, 295, 200));
+        card->setBackgroundColor(Color(0.1, 0.3, 0.9, 1));
+        card->layer().setCornerRadius(12);
+        r.window->addSubview(card);
+        r.window->makeKeyAndVisible();
+    };
+    run.script = [](DesktopRun& r) {
+        ASSERT_TRUE(DesktopRun::waitUntil([&] { return r.host().framesDrawn() > 0; }));
+        DesktopRun::pump(0.3);
+        GdkPixbuf* shot = r.screenshot();
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(showsColour(shot, 5, 5, 0xcc1a1a));
+        EXPECT_TRUE(showsColour(shot, 187, 300, 0x1a4de6));
+        EXPECT_TRUE(showsColour(shot, 187, 600, 0xffffff));
+        EXPECT_TRUE(showsColour(shot, 41, 201, 0xffffff)) << "the card's rounded corner";
+        if (const char* folder = std::getenv("MARLUNE_SCREENSHOTS")) {
+            gdk_pixbuf_save(shot, (std::string(folder) + "/desktop-window.png").c_str(), "png", nullptr, nullptr);
+            render::renderToPng(*r.window, 2, std::string(folder) + "/desktop-window@2x.png");
+        }
+        g_object_unref(shot);
+    };
+    EXPECT_EQ(run.start(), 0);
+}
+
+}  // namespace

@@ -147,7 +147,8 @@ struct Exchange {
 
 void setOptions(CURL* easy, const Exchange& exchange, curl_slist* headers, Transfer& transfer)
 {
-    static const std::string noProxy = noProxyHosts();
+    // Not static: a worker may still be transferring while statics are destroyed at exit; curl copies it.
+    const std::string noProxy = noProxyHosts();
     if (exchange.get) {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else {

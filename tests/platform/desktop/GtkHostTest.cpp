@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -76,6 +80,43 @@ TEST(GtkHostTest, IdleWindowIsNotRedrawnAndTimersFireOnTime) {
         const unsigned after = r.host().framesDrawn();
         DesktopRun::pump(0.4);
         EXPECT_EQ(r.host().framesDrawn(), after);
+    };
+    EXPECT_EQ(run.start(), 0);
+}
+
+double cpuSeconds() {
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+TEST(GtkHostTest, IdleWindowUsesAlmostNoProcessorTime) {
+    constexpr double kSeconds = 5;
+    DesktopRun run;
+    run.launch = [](DesktopRun& r) {
+        r.makeWindow();
+        auto label = View::create<Label>(Rect(20, 100, 335, 40));
+        label->setText("Nothing happens here");
+        r.window->addSubview(label);
+        r.window->makeKeyAndVisible();
+    };
+    run.script = [&](DesktopRun& r) {
+        ASSERT_TRUE(DesktopRun::waitUntil([&] { return r.host().framesDrawn() > 0; }));
+        DesktopRun::pump(0.5);
+        // Idle the way the app idles: blocked in the GLib loop, not in a test's polling.
+        const double cpuBefore = cpuSeconds();
+        const auto wallBefore = std::chrono::steady_clock::now();
+        GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+        g_timeout_add(static_cast<guint>(kSeconds * 1000), [](gpointer l) -> gboolean {
+            g_main_loop_quit(static_cast<GMainLoop*>(l));
+            return G_SOURCE_REMOVE;
+        }, loop);
+        g_main_loop_run(loop);
+        g_main_loop_unref(loop);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+        const double share = (cpuSeconds() - cpuBefore) / wall;
+        std::printf("idle window: %.3f%% of one core over %.1f s\n", share * 100, wall);
+        EXPECT_LT(share, 0.01);
     };
     EXPECT_EQ(run.start(), 0);
 }

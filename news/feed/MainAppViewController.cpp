@@ -74,12 +74,6 @@ void MainAppViewController::handOverList() {
     _refreshTableView->reloadData();
 }
 
-long MainAppViewController::numberOfRowsInSection(ui::TableView&, long) { return 0; }
-
-std::shared_ptr<ui::TableViewCell> MainAppViewController::cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
-    return std::make_shared<ui::TableViewCell>();
-}
-
 void MainAppViewController::pullTableViewDidTriggerRefresh(PullTableView&) {}
 
 void MainAppViewController::pullTableViewDidTriggerLoadMore(PullTableView&) {}

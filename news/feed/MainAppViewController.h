@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,23 @@ public:
     // Tests shorten the wait for a silent server.
     void setRequestTimeOutSeconds(double seconds) { _requestTimeOutSeconds = seconds; }
 
-    // --- Table data source (the rows are built with the row cells) ---
+    // --- Table data source and delegate (the rows, in news/rows) ---
+    long numberOfSectionsInTableView(ui::TableView& tableView) override;
     long numberOfRowsInSection(ui::TableView& tableView, long section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
                                                              const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void willDisplayCell(ui::TableView& tableView, ui::TableViewCell& cell, const ui::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    // The screen width in pixels; the view's loading sets it once.
+    float screenPixelWidth() const { return realsize; }
+    void setScreenPixelWidth(float pixels) { realsize = pixels; }
+    const std::string& passLink() const { return pass_link; }
+    const std::string& passTitle() const { return pass_title; }
+    const std::string& passCol() const { return pass_col; }
+    // Tests fill a category and the flag without a server.
+    void replaceNewsLists(std::int32_t category, NewsLists lists) { store.replace(category, std::move(lists)); }
+    void setConnected(bool connected) { _isConnected = connected; }
 
     // --- Pull delegate (refresh and load-more are built with the screen) ---
     void pullTableViewDidTriggerRefresh(PullTableView& pullTableView) override;
@@ -100,4 +114,9 @@ private:
     std::shared_ptr<ui::View> _selectTabV;
 
     double _requestTimeOutSeconds { kRequestTimeOutSeconds };
+
+    // The values of the last row tap that passed the connection check.
+    std::string pass_link;
+    std::string pass_title;
+    std::string pass_col;
 };

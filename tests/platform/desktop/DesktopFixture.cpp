@@ -31,6 +31,8 @@ class DesktopTestDelegate : public ui::ApplicationDelegate {
 public:
     bool didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions&) override {
         DesktopRun* run = currentRun();
+        if (run)
+            run->delegateCalls.push_back("launch");
         if (run && run->launch)
             run->launch(*run);
         g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, [](gpointer) -> gboolean {
@@ -39,6 +41,12 @@ public:
             ui::Application::sharedApplication().terminate();
             return G_SOURCE_REMOVE;
         }, nullptr, nullptr);
+        return true;
+    }
+    bool openURL(ui::Application&, const std::string& url, const std::optional<std::string>&,
+                 const std::optional<std::string>&) override {
+        if (DesktopRun* run = currentRun())
+            run->delegateCalls.push_back("open " + url);
         return true;
     }
 };
@@ -83,9 +91,13 @@ DesktopRun::~DesktopRun() {
 int DesktopRun::start() {
     (void)registered;
     currentRun() = this;
-    char name[] = "test_desktop";
-    char* argv[] = { name, nullptr };
-    const int code = ui::ApplicationMain(1, argv, "DesktopTestDelegate", _host);
+    std::vector<std::string> words { "test_desktop" };
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int code = ui::ApplicationMain(static_cast<int>(words.size()), argv.data(), "DesktopTestDelegate", _host);
     currentRun() = nullptr;
     return code;
 }
@@ -161,6 +173,15 @@ void DesktopRun::drag(ui::Point from, ui::Point to, int steps) {
 GdkPixbuf* DesktopRun::screenshot() {
     GdkWindow* window = gtk_widget_get_window(_host->toplevel());
     return gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window));
+}
+
+bool DesktopRun::showsColour(GdkPixbuf* pixbuf, int x, int y, unsigned rgb) {
+    const guchar* p = gdk_pixbuf_get_pixels(pixbuf) + y * gdk_pixbuf_get_rowstride(pixbuf) +
+                      x * gdk_pixbuf_get_n_channels(pixbuf);
+    for (int channel = 0; channel < 3; ++channel)
+        if (std::abs(int(p[channel]) - int((rgb >> (16 - 8 * channel)) & 0xff)) > 2)
+            return false;
+    return true;
 }
 
 }  // namespace desktoptest

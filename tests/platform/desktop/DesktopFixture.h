@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/GtkHost.h"
 #include "platform/ui/Geometry.h"
@@ -45,6 +46,13 @@ public:
 
     // What the X server shows of the window now.
     GdkPixbuf* screenshot();
+    // Whether the pixel shows the colour 0xRRGGBB, give or take rounding.
+    static bool showsColour(GdkPixbuf* pixbuf, int x, int y, unsigned rgb);
+
+    // Command-line arguments after the program name.
+    std::vector<std::string> arguments;
+    // What the delegate heard, in order: "launch", "open URL".
+    std::vector<std::string> delegateCalls;
 
 private:
     void toRoot(ui::Point point, int& x, int& y);

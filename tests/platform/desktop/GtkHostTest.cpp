@@ -20,15 +20,6 @@ using desktoptest::DesktopRun;
 
 namespace {
 
-// Whether one pixel of a screenshot shows the colour 0xRRGGBB, give or take rounding.
-bool showsColour(GdkPixbuf* pixbuf, int x, int y, unsigned rgb) {
-    const guchar* p = gdk_pixbuf_get_pixels(pixbuf) + y * gdk_pixbuf_get_rowstride(pixbuf) +
-                      x * gdk_pixbuf_get_n_channels(pixbuf);
-    for (int channel = 0; channel < 3; ++channel)
-        if (std::abs(int(p[channel]) - int((rgb >> (16 - 8 * channel)) & 0xff)) > 2)
-            return false;
-    return true;
-}
 
 TEST(GtkHostTest, WindowAppearsAtTheScreenSizeOnlyAfterMakeKeyAndVisible) {
     DesktopRun run;
@@ -121,6 +112,18 @@ TEST(GtkHostTest, IdleWindowUsesAlmostNoProcessorTime) {
     EXPECT_EQ(run.start(), 0);
 }
 
+TEST(GtkHostTest, UrlOnTheCommandLineReachesTheDelegateAfterLaunch) {
+    DesktopRun run;
+    run.arguments = { "wb1234567890://response?status=1&x=a%20b" };
+    run.launch = [](DesktopRun& r) { r.makeWindow()->makeKeyAndVisible(); };
+    run.script = [](DesktopRun& r) {
+        EXPECT_TRUE(DesktopRun::waitUntil([&] { return r.delegateCalls.size() == 2; }, 2));
+    };
+    EXPECT_EQ(run.start(), 0);
+    EXPECT_EQ(run.delegateCalls,
+              (std::vector<std::string> { "launch", "open wb1234567890://response?status=1&x=a%20b" }));
+}
+
 TEST(GtkHostTest, ClickOnAButtonFiresItsAction) {
     DesktopRun run;
     int pressed = 0;
@@ -192,10 +195,10 @@ TEST(GtkHostTest, ScreenshotShowsTheViewTree) {
         DesktopRun::pump(0.3);
         GdkPixbuf* shot = r.screenshot();
         ASSERT_TRUE(shot);
-        EXPECT_TRUE(showsColour(shot, 5, 5, 0xcc1a1a));
-        EXPECT_TRUE(showsColour(shot, 187, 300, 0x1a4de6));
-        EXPECT_TRUE(showsColour(shot, 187, 600, 0xffffff));
-        EXPECT_TRUE(showsColour(shot, 41, 201, 0xffffff)) << "the card's rounded corner";
+        EXPECT_TRUE(DesktopRun::showsColour(shot, 5, 5, 0xcc1a1a));
+        EXPECT_TRUE(DesktopRun::showsColour(shot, 187, 300, 0x1a4de6));
+        EXPECT_TRUE(DesktopRun::showsColour(shot, 187, 600, 0xffffff));
+        EXPECT_TRUE(DesktopRun::showsColour(shot, 41, 201, 0xffffff)) << "the card's rounded corner";
         if (const char* folder = std::getenv("MARLUNE_SCREENSHOTS")) {
             gdk_pixbuf_save(shot, (std::string(folder) + "/desktop-window.png").c_str(), "png", nullptr, nullptr);
             render::renderToPng(*r.window, 2, std::string(folder) + "/desktop-window@2x.png");

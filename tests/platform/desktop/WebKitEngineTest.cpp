@@ -50,14 +50,6 @@ std::optional<std::string> evaluate(WebView& web, const std::string& script) {
     return answer;
 }
 
-bool sameColour(GdkPixbuf* pixbuf, int x, int y, unsigned rgb) {
-    const guchar* p = gdk_pixbuf_get_pixels(pixbuf) + y * gdk_pixbuf_get_rowstride(pixbuf) +
-                      x * gdk_pixbuf_get_n_channels(pixbuf);
-    for (int channel = 0; channel < 3; ++channel)
-        if (std::abs(int(p[channel]) - int((rgb >> (16 - 8 * channel)) & 0xff)) > 2)
-            return false;
-    return true;
-}
 
 struct WebWorld {
     std::shared_ptr<WebView> web;
@@ -108,8 +100,8 @@ TEST(WebKitEngineTest, LoadsRunsScriptsGoesBackAndMirrorsScrolling) {
         DesktopRun::pump(0.3);
         GdkPixbuf* shot = r.screenshot();
         ASSERT_TRUE(shot);
-        EXPECT_TRUE(sameColour(shot, 100, 300, 0x00ff00)) << "the page shows at the web view's frame";
-        EXPECT_TRUE(sameColour(shot, 330, 610, 0x0000ff)) << "the button above the page";
+        EXPECT_TRUE(DesktopRun::showsColour(shot, 100, 300, 0x00ff00)) << "the page shows at the web view's frame";
+        EXPECT_TRUE(DesktopRun::showsColour(shot, 330, 610, 0x0000ff)) << "the button above the page";
         if (const char* folder = std::getenv("MARLUNE_SCREENSHOTS"))
             gdk_pixbuf_save(shot, (std::string(folder) + "/desktop-web.png").c_str(), "png", nullptr, nullptr);
         g_object_unref(shot);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "news/rows/CustomCell2.h"
 #include "news/rows/CustomCell3.h"
 #include "news/rows/CustomCell4.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/media/ImageCache.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Image.h"
@@ -312,6 +315,54 @@ TEST_F(RowsTest, TapPushesFromRightOnTheWindowAndStaysPresented) {
     advance(1);
     EXPECT_EQ(page->presentedViewController(), nullptr);
     EXPECT_EQ(page->view()->window(), app().windowPtr());
+}
+
+}  // namespace
+
+namespace {
+
+std::string fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+TEST_F(RowsTest, ScrolledCellsAreReusedAndShowOnlyTheirNewRow) {
+    testsupport::Reply slow;
+    slow.body = fileBytes(*fnd::Bundle::main().imagePath("blueArrow.png"));
+    slow.contentType = "image/png";
+    slow.delaySeconds = 0.5;
+    pictures.on("/slow", slow);
+    std::vector<Row> rows;
+    for (int i = 0; i < 40; ++i)
+        rows.push_back(Row { .type = "0", .title = "row " + std::to_string(i), .img = i == 0 ? pictures.url("/slow") : "" });
+    show(rows);
+    page->view()->addSubview(table);
+    table->setDataSource(*page);
+    table->setDelegate(*page);
+    table->reloadData();
+    table->layoutIfNeeded();
+    const auto firstCells = table->visibleCells();
+    auto first = table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0));
+    ASSERT_NE(first, nullptr);
+
+    table->setContentOffset({ 0, 108 * 30 });
+    table->layoutIfNeeded();
+    bool reusedFirst = false;
+    for (const auto& path : table->indexPathsForVisibleRows()) {
+        auto cell = std::dynamic_pointer_cast<CustomCell>(table->cellForRowAtIndexPath(path));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_NE(std::find(firstCells.begin(), firstCells.end(), cell), firstCells.end()) << "row " << path.row;
+        EXPECT_EQ(cell->nameLabel()->text(), "row " + std::to_string(path.row));
+        reusedFirst = reusedFirst || cell == first;
+    }
+    ASSERT_TRUE(reusedFirst);
+    advance(0.1);
+    for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        runUntilIdle();
+    }
+    EXPECT_EQ(pictures.requestsTo("/slow").size(), 1u);
+    EXPECT_TRUE(showsPlaceholder(std::static_pointer_cast<CustomCell>(first)->myImage()));
 }
 
 }  // namespace

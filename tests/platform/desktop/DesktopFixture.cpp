@@ -156,6 +156,15 @@ void DesktopRun::release(ui::Point point) {
     pump(0.05);
 }
 
+void DesktopRun::key(unsigned keysym) {
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XFlush(display);
+    pump(0.05);
+}
+
 void DesktopRun::click(ui::Point point) {
     press(point);
     release(point);

@@ -43,6 +43,8 @@ public:
     void release(ui::Point point);
     void click(ui::Point point);
     void drag(ui::Point from, ui::Point to, int steps = 12);
+    // A key pressed and released (an X keysym such as GDK_KEY_a or GDK_KEY_Return).
+    void key(unsigned keysym);
 
     // What the X server shows of the window now.
     GdkPixbuf* screenshot();

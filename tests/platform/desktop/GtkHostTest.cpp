@@ -9,7 +9,9 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/render/Headless.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/ScrollView.h"
@@ -122,6 +124,43 @@ TEST(GtkHostTest, UrlOnTheCommandLineReachesTheDelegateAfterLaunch) {
     EXPECT_EQ(run.start(), 0);
     EXPECT_EQ(run.delegateCalls,
               (std::vector<std::string> { "launch", "open wb1234567890://response?status=1&x=a%20b" }));
+}
+
+TEST(GtkHostTest, KeysTypeIntoTheFocusedFieldAndEscapeCancelsTheAlert) {
+    struct AlertLog : AlertViewDelegate {
+        std::vector<long> pressed;
+        void clickedButtonAtIndex(AlertView&, long index) override { pressed.push_back(index); }
+    };
+    DesktopRun run;
+    std::shared_ptr<TextField> field;
+    auto alertLog = std::make_shared<AlertLog>();
+    int returns = 0;
+    run.launch = [&](DesktopRun& r) {
+        r.makeWindow();
+        field = View::create<TextField>(Rect(20, 100, 335, 40));
+        field->onReturn = [&](TextField&) { ++returns; };
+        r.window->addSubview(field);
+        r.window->makeKeyAndVisible();
+    };
+    run.script = [&](DesktopRun& r) {
+        ASSERT_TRUE(DesktopRun::waitUntil([&] { return r.host().framesDrawn() > 0; }));
+        DesktopRun::pump(0.2);
+        r.click({ 100, 120 });
+        ASSERT_TRUE(field->isEditing());
+        for (unsigned keysym : { GDK_KEY_n, GDK_KEY_e, GDK_KEY_w, GDK_KEY_s, GDK_KEY_x, GDK_KEY_BackSpace })
+            r.key(keysym);
+        EXPECT_EQ(field->text(), "news");
+        r.key(GDK_KEY_Return);
+        EXPECT_EQ(returns, 1);
+
+        AlertView::create("Network", "No connection", alertLog, "OK", { "Retry" })->show();
+        r.host().noteChange();
+        ASSERT_TRUE(AlertView::visibleAlert());
+        r.key(GDK_KEY_Escape);
+        EXPECT_FALSE(AlertView::visibleAlert());
+        EXPECT_EQ(alertLog->pressed, (std::vector<long> { 0 }));
+    };
+    EXPECT_EQ(run.start(), 0);
 }
 
 TEST(GtkHostTest, ClickOnAButtonFiresItsAction) {

@@ -18,6 +18,7 @@
 #include "news/rows/CustomCell4.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/media/ImageCache.h"
+#include "platform/render/Headless.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
@@ -363,6 +364,26 @@ TEST_F(RowsTest, ScrolledCellsAreReusedAndShowOnlyTheirNewRow) {
     }
     EXPECT_EQ(pictures.requestsTo("/slow").size(), 1u);
     EXPECT_TRUE(showsPlaceholder(std::static_pointer_cast<CustomCell>(first)->myImage()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RowsTest, ListOfAllFourFormsPaintsAt375Points) {
+    show({ Row { .type = "2", .title = "校园春色：樱花大道迎来盛放期" },
+           Row { .type = "0", .title = "图书馆延长开放时间", .article = "期末考试周期间，图书馆将开放至晚上十一点。" },
+           Row { .type = "1", .title = "学术讲座预告", .article = "本周五下午在报告厅举行人工智能专题讲座。" },
+           Row { .type = "3", .title = "图集：运动会精彩瞬间" } });
+    table->setFrame(ui::Rect(0, 0, 375, 647));
+    window().addSubview(table);
+    table->setDataSource(*page);
+    table->setDelegate(*page);
+    table->reloadData();
+    table->layoutIfNeeded();
+    const auto path = std::filesystem::path(::testing::TempDir()) / "news-rows-375.png";
+    EXPECT_TRUE(render::renderToPng(window(), 2, path)) << path;
+    EXPECT_EQ(table->visibleCells().size(), 4u);
 }
 
 }  // namespace

@@ -9,24 +9,17 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/WebView.h"
 #include "tests/platform/desktop/DesktopFixture.h"
+#include "tests/platform/desktop/WebPages.h"
 #include "tests/support/LoopbackServer.h"
 
 using namespace ui;
 using desktoptest::DesktopRun;
+using desktoptest::evaluate;
+using desktoptest::htmlPage;
+using desktoptest::kLoadSeconds;
 using testsupport::LoopbackServer;
-using testsupport::Reply;
 
 namespace {
-
-constexpr double kLoadSeconds = 15;
-
-Reply page(const std::string& title, const std::string& body) {
-    Reply reply;
-    reply.contentType = "text/html; charset=utf-8";
-    reply.body = "<!doctype html><html><head><title>" + title +
-                 "</title></head><body style='margin:0;background:#00ff00'>" + body + "</body></html>";
-    return reply;
-}
 
 class LoadLog : public WebViewDelegate, public ScrollViewDelegate, public std::enable_shared_from_this<LoadLog> {
 public:
@@ -37,19 +30,6 @@ public:
     void didFailLoadWithError(WebView&, const WebError&) override { ++failed; }
     void scrollViewDidScroll(ScrollView& scroll) override { lastScrollY = scroll.contentOffset().y; }
 };
-
-// The script's answer, waiting on the main loop for it.
-std::optional<std::string> evaluate(WebView& web, const std::string& script) {
-    std::optional<std::string> answer;
-    bool done = false;
-    web.evaluateJavaScript(script, [&](std::optional<std::string> value) {
-        answer = std::move(value);
-        done = true;
-    });
-    DesktopRun::waitUntil([&] { return done; }, kLoadSeconds);
-    return answer;
-}
-
 
 struct WebWorld {
     std::shared_ptr<WebView> web;
@@ -73,8 +53,8 @@ struct WebWorld {
 
 TEST(WebKitEngineTest, LoadsRunsScriptsGoesBackAndMirrorsScrolling) {
     LoopbackServer server;
-    server.on("/a", page("Page A", "<div style='height:3000px'>A</div><a id='next' href='/b'>next</a>"));
-    server.on("/b", page("Page B", "<p>B</p>"));
+    server.on("/a", htmlPage("Page A", "<div style='height:3000px'>A</div><a id='next' href='/b'>next</a>"));
+    server.on("/b", htmlPage("Page B", "<p>B</p>"));
     DesktopRun run;
     WebWorld world;
     run.launch = [&](DesktopRun& r) { world.build(r); };
@@ -143,7 +123,7 @@ TEST(WebKitEngineTest, FailedLoadIsReportedAndNeverFinishes) {
 
 TEST(WebKitEngineTest, DragOverThePageReachesOurRecognizersAndHidingHidesThePage) {
     LoopbackServer server;
-    server.on("/a", page("Page A", "<div style='height:3000px'>A</div>"));
+    server.on("/a", htmlPage("Page A", "<div style='height:3000px'>A</div>"));
     DesktopRun run;
     WebWorld world;
     int panEvents = 0;

@@ -241,30 +241,17 @@ void DetailViewController::closePage() {
 
 // --- Interface file ---
 
-namespace {
-
-template <class T>
-bool connect(std::shared_ptr<T>& field, const std::shared_ptr<fnd::Object>& object) {
-    auto typed = std::dynamic_pointer_cast<T>(object);
-    if (!typed)
-        return false;
-    field = std::move(typed);
-    return true;
-}
-
-}  // namespace
-
 bool DetailViewController::setOutlet(const std::string& name, const std::shared_ptr<fnd::Object>& object) {
     if (name == "myImage")
-        return connect(_myImage, object);
+        return connectOutlet(_myImage, object);
     if (name == "tvTitle")
-        return connect(_tvTitle, object);
+        return connectOutlet(_tvTitle, object);
     if (name == "webview")
-        return connect(_webview, object);
+        return connectOutlet(_webview, object);
     if (name == "tvLoading")
-        return connect(_tvLoading, object);
+        return connectOutlet(_tvLoading, object);
     if (name == "btn_share")
-        return connect(_btn_share, object);
+        return connectOutlet(_btn_share, object);
     return ui::ViewController::setOutlet(name, object);
 }
 

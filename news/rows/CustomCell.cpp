@@ -15,13 +15,13 @@ void CustomCell::setSelected(bool selected, bool animated) {
 
 bool CustomCell::setOutlet(const std::string& name, const std::shared_ptr<fnd::Object>& object) {
     if (name == "myImage")
-        return assignOutlet(_myImage, object);
+        return connectOutlet(_myImage, object);
     if (name == "nameLabel")
-        return assignOutlet(_nameLabel, object);
+        return connectOutlet(_nameLabel, object);
     if (name == "decLabel")
-        return assignOutlet(_decLabel, object);
+        return connectOutlet(_decLabel, object);
     if (name == "timeLabel")
-        return assignOutlet(_timeLabel, object);
+        return connectOutlet(_timeLabel, object);
     return false;
 }
 

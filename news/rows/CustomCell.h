@@ -9,13 +9,6 @@
 
 namespace news {
 
-// Connects one typed outlet; false (a failed load) when the object is of another class.
-template <class T>
-bool assignOutlet(std::shared_ptr<T>& outlet, const std::shared_ptr<fnd::Object>& object) {
-    outlet = std::dynamic_pointer_cast<T>(object);
-    return outlet != nullptr;
-}
-
 // Thumbnail row: picture, title, summary and date, all from "CustomCell".
 class CustomCell : public ui::TableViewCell {
 public:

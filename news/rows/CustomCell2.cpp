@@ -27,11 +27,11 @@ void CustomCell2::setSelected(bool selected, bool animated) {
 
 bool CustomCell2::setOutlet(const std::string& name, const std::shared_ptr<fnd::Object>& object) {
     if (name == "nameLabel")
-        return assignOutlet(_nameLabel, object);
+        return connectOutlet(_nameLabel, object);
     if (name == "decLabel")
-        return assignOutlet(_decLabel, object);
+        return connectOutlet(_decLabel, object);
     if (name == "timeLabel")
-        return assignOutlet(_timeLabel, object);
+        return connectOutlet(_timeLabel, object);
     return false;
 }
 

@@ -12,11 +12,11 @@ void CustomCell3::setSelected(bool selected, bool animated) {
 
 bool CustomCell3::setOutlet(const std::string& name, const std::shared_ptr<fnd::Object>& object) {
     if (name == "myImage")
-        return assignOutlet(_myImage, object);
+        return connectOutlet(_myImage, object);
     if (name == "nameLabel")
-        return assignOutlet(_nameLabel, object);
+        return connectOutlet(_nameLabel, object);
     if (name == "bgview")
-        return assignOutlet(_bgview, object);
+        return connectOutlet(_bgview, object);
     return false;
 }
 

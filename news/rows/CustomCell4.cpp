@@ -32,13 +32,13 @@ void CustomCell4::layoutSubviews() {
 
 bool CustomCell4::setOutlet(const std::string& name, const std::shared_ptr<fnd::Object>& object) {
     if (name == "tv_title")
-        return assignOutlet(_tv_title, object);
+        return connectOutlet(_tv_title, object);
     if (name == "myImage1")
-        return assignOutlet(_myImage1, object);
+        return connectOutlet(_myImage1, object);
     if (name == "myImage2")
-        return assignOutlet(_myImage2, object);
+        return connectOutlet(_myImage2, object);
     if (name == "myImage3")
-        return assignOutlet(_myImage3, object);
+        return connectOutlet(_myImage3, object);
     return false;
 }
 

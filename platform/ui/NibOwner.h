@@ -29,6 +29,17 @@ public:
         (void)name;
         return {};
     }
+
+protected:
+    // Connects one typed outlet; false (a failed load) when the object is of another class.
+    template <class T>
+    static bool connectOutlet(std::shared_ptr<T>& outlet, const std::shared_ptr<fnd::Object>& object) {
+        auto typed = std::dynamic_pointer_cast<T>(object);
+        if (!typed)
+            return false;
+        outlet = std::move(typed);
+        return true;
+    }
 };
 
 }  // namespace ui

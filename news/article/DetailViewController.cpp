@@ -48,7 +48,7 @@ void DetailViewController::btnShared(ui::Control*) {
 
     client.presentSheet(sharedController(), fnd::Settings::current().appKey(),
                         shareText(_newsTitle.value_or(""), link), ui::Image::imageNamed(kShareImage), kShareTargets,
-                        sharedAs<svc::ShareSheetDelegate>());
+                        std::shared_ptr<svc::ShareSheetDelegate>(sharedController(), this));
 }
 
 void DetailViewController::btnPressed(ui::Control*) {
@@ -68,7 +68,7 @@ std::string DetailViewController::shareText(const std::string& title, const std:
 void DetailViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     if (_webview)
-        _webview->setDelegate(sharedAs<ui::WebViewDelegate>());
+        _webview->setDelegate(*this);
 }
 
 void DetailViewController::viewWillAppear(bool animated) {
@@ -77,10 +77,10 @@ void DetailViewController::viewWillAppear(bool animated) {
     fnd::log("article link ", _newsLink.value_or("(none)"));
     showLoadingState();
     if (_webview)
-        _webview->setDelegate(sharedAs<ui::WebViewDelegate>());
+        _webview->setDelegate(*this);
     addPanOnce();
     if (_webview)
-        _webview->scrollView()->setDelegate(sharedAs<ui::ScrollViewDelegate>());
+        _webview->scrollView()->setDelegate(*this);
     startLoadingAnimation();
     if (_tvLoading)
         _tvLoading->setHidden(false);

@@ -104,10 +104,6 @@ private:
     void loadArticle();
     void closePage();
     void actOnDirection(long decided);
-    template <typename Interface>
-    std::shared_ptr<Interface> sharedAs() {
-        return std::shared_ptr<Interface>(weak_from_this().lock(), this);
-    }
 
     long direction { kUndecided };
     float sv_offset { 0 };

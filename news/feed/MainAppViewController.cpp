@@ -68,9 +68,9 @@ void MainAppViewController::showFailureAlert() {
 void MainAppViewController::handOverList() {
     if (!_refreshTableView)
         return;
-    _refreshTableView->setDelegate(sharedAs<ui::TableViewDelegate>());
-    _refreshTableView->setDataSource(sharedAs<ui::TableViewDataSource>());
-    _refreshTableView->setPullDelegate(sharedAs<PullTableViewDelegate>());
+    _refreshTableView->setDelegate(*this);
+    _refreshTableView->setDataSource(*this);
+    _refreshTableView->setPullDelegate(*this);
     _refreshTableView->reloadData();
 }
 

@@ -88,10 +88,6 @@ private:
     void showFailureAlert();
     // Connects _refreshTableView to the page and reloads it.
     void handOverList();
-    template <typename Interface>
-    std::shared_ptr<Interface> sharedAs() {
-        return std::shared_ptr<Interface>(weak_from_this().lock(), this);
-    }
 
     std::shared_ptr<PullTableView> _refreshTableView;
     std::int32_t cur_page { 0 };

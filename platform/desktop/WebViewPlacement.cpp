@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/render/CairoDrawing.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TreePainter.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/WebView.h"
@@ -14,21 +16,11 @@ namespace desktop {
 
 namespace {
 
+using render::TreePainter;
 using ui::AffineTransform;
 
 // Below this a view counts as not shown (as hit testing has it).
 constexpr double kVisibleAlpha = 0.01;
-
-// A view's bounds space to its superview's: about the centre, the view's transform, then the
-// layer's, as the renderer places it.
-AffineTransform placement(const ui::View& view) {
-    const ui::Rect bounds = view.presentationBounds();
-    const ui::Point center = view.presentationCenter();
-    const auto toCentre = AffineTransform::translation(-bounds.x() - bounds.width() / 2, -bounds.y() - bounds.height() / 2);
-    const auto turned = AffineTransform::concat(AffineTransform::concat(toCentre, view.presentationTransform()),
-                                                view.layer().presentationTransform().affine());
-    return AffineTransform::concat(turned, AffineTransform::translation(center.x, center.y));
-}
 
 // A running transition slides the view's live content in.
 AffineTransform contentShift(const ui::View& view) {
@@ -53,7 +45,8 @@ std::optional<AffineTransform> contentToWindow(const ui::View& view, const ui::W
         auto parent = node->superview();
         if (!parent)
             return std::nullopt;
-        transform = AffineTransform::concat(AffineTransform::concat(transform, placement(*node)), contentShift(*parent));
+        const auto placed = AffineTransform::concat(transform, TreePainter::toSuperview(*node));
+        transform = AffineTransform::concat(placed, contentShift(*parent));
         node = parent.get();
     }
     return transform;
@@ -84,12 +77,6 @@ ui::Rect boundingBox(const AffineTransform& transform, const ui::Rect& rect) {
     return { minX, minY, maxX - minX, maxY - minY };
 }
 
-void applyToCairo(cairo_t* cr, const AffineTransform& t) {
-    cairo_matrix_t matrix;
-    cairo_matrix_init(&matrix, t.a, t.b, t.c, t.d, t.tx, t.ty);
-    cairo_transform(cr, &matrix);
-}
-
 }  // namespace
 
 WebViewPlacement WebViewPlacement::of(ui::WebView& view, ui::Window& window) {
@@ -99,7 +86,8 @@ WebViewPlacement WebViewPlacement::of(ui::WebView& view, ui::Window& window) {
     auto toWindow = contentToWindow(*parent, window);
     if (!toWindow)
         return {};
-    const ui::Rect frame = boundingBox(AffineTransform::concat(placement(view), *toWindow), view.presentationBounds());
+    const auto viewToWindow = AffineTransform::concat(TreePainter::toSuperview(view), *toWindow);
+    const ui::Rect frame = boundingBox(viewToWindow, view.presentationBounds());
     return { frame, !frame.isEmpty() };
 }
 
@@ -119,11 +107,11 @@ void WebViewPlacement::paintViewsAbove(cairo_t* cr, ui::WebView& view, ui::Windo
             if (!shows(above))
                 continue;
             cairo_save(cr);
-            applyToCairo(cr, AffineTransform::concat(placement(above), *toWindow));
-            cairo_push_group(cr);
-            renderer.paintContent(cr, above, above.presentationBounds());
-            cairo_pop_group_to_source(cr);
-            cairo_paint_with_alpha(cr, above.presentationAlpha() * above.layer().opacity());
+            // A collapsed view shows nothing, and would leave Cairo in an error state for the
+            // views after it.
+            if (render::applyTransform(cr, AffineTransform::concat(TreePainter::toSuperview(above), *toWindow)))
+                render::withGroupAlpha(cr, above.presentationAlpha() * above.layer().opacity(),
+                                       [&] { renderer.paintContent(cr, above, above.presentationBounds()); });
             cairo_restore(cr);
         }
         node = parent.get();

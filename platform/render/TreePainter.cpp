@@ -30,6 +30,11 @@ ui::AffineTransform placement(const ui::Rect& bounds, ui::Point center, const ui
 
 }  // namespace
 
+ui::AffineTransform TreePainter::toSuperview(const ui::View& view) {
+    return placement(view.presentationBounds(), view.presentationCenter(), view.presentationTransform(),
+                     view.layer().presentationTransform().affine());
+}
+
 void TreePainter::paintRoot(ui::View& root) {
     const double alpha = root.presentationAlpha() * root.layer().opacity();
     if (root.isHidden() || alpha <= 0)
@@ -46,11 +51,9 @@ void TreePainter::paintView(ui::View& view) {
     if (view.isHidden() || alpha <= 0)
         return;
     const ui::Rect bounds = view.presentationBounds();
-    const auto toSuperview = placement(bounds, view.presentationCenter(), view.presentationTransform(),
-                                       view.layer().presentationTransform().affine());
     cairo_save(_cr);
     // A view that clips draws nothing outside its bounds, so one off screen is skipped whole.
-    if (applyTransform(_cr, toSuperview) && !(view.clipsToBounds() && liesOutsideClip(bounds)))
+    if (applyTransform(_cr, toSuperview(view)) && !(view.clipsToBounds() && liesOutsideClip(bounds)))
         withGroupAlpha(_cr, alpha, [&] { paintContent(view, bounds); });
     cairo_restore(_cr);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/render/PaintContext.h"
+#include "platform/ui/AffineTransform.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Layer.h"
 
@@ -23,6 +24,10 @@ public:
     void paintRoot(ui::View& root);
     // What the view shows inside its bounds space, a running transition included.
     void paintContent(ui::View& view, const ui::Rect& bounds);
+
+    // Maps the view's bounds space to its superview's as a frame places it: about the centre,
+    // the view's transform, then the layer's (presentation values).
+    static ui::AffineTransform toSuperview(const ui::View& view);
 
 private:
     void paintView(ui::View& view);

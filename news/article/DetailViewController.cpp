@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "news/rows/WindowPush.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Url.h"
@@ -12,12 +13,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Layer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/WebView.h"
-#include "platform/ui/Window.h"
 
 namespace {
 
@@ -228,14 +227,7 @@ void DetailViewController::webViewDidFinishLoad(ui::WebView& webView) {
 // --- Closing ---
 
 void DetailViewController::closePage() {
-    if (auto window = view()->window()) {
-        auto transition = std::make_shared<ui::Transition>();
-        transition->setDuration(kCloseDuration);
-        transition->setType(ui::Transition::Type::Push);
-        transition->setSubtype(ui::Transition::Subtype::FromLeft);
-        transition->setTimingFunction(ui::AnimationCurve::EaseInOut);
-        window->layer().addAnimation(transition, std::nullopt);
-    }
+    news::animateWindowPush(*view(), ui::Transition::Subtype::FromLeft, kCloseDuration);
     dismissViewControllerAnimated(false);
 }
 

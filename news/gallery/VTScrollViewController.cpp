@@ -1,15 +1,14 @@
 #include "news/gallery/VTScrollViewController.h"
 
+#include "news/rows/WindowPush.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/media/ImageLoader.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Layer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextMeasure.h"
 #include "platform/ui/Transition.h"
-#include "platform/ui/Window.h"
 
 namespace news {
 namespace {
@@ -17,6 +16,7 @@ namespace {
 constexpr const char* kPlaceholder = "na_mini.fw.png";
 constexpr long kOuterTag = 0;
 constexpr long kImageTagOffset = 3;
+constexpr double kCloseSeconds = 0.3;
 
 ui::Size screenSize() { return ui::Screen::mainScreen().bounds().size; }
 
@@ -184,13 +184,7 @@ void VTScrollViewController::scrollViewDidEndDecelerating(ui::ScrollView& /*scro
 }
 
 void VTScrollViewController::back(ui::Control& /*sender*/) {
-    auto transition = std::make_shared<ui::Transition>();
-    transition->setDuration(0.3);
-    transition->setTimingFunction(ui::AnimationCurve::EaseInOut);
-    transition->setType(ui::Transition::Type::Push);
-    transition->setSubtype(ui::Transition::Subtype::FromLeft);
-    if (auto window = view()->window())
-        window->layer().addAnimation(transition, std::nullopt);
+    animateWindowPush(*view(), ui::Transition::Subtype::FromLeft, kCloseSeconds);
     dismissViewControllerAnimated(false);
 }
 

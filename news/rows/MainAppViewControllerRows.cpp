@@ -8,11 +8,11 @@
 #include "news/rows/CustomCell2.h"
 #include "news/rows/CustomCell3.h"
 #include "news/rows/CustomCell4.h"
+#include "news/rows/WindowPush.h"
 #include "platform/foundation/Strings.h"
 #include "platform/media/ImageLoader.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Layer.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Transition.h"
@@ -26,6 +26,7 @@ constexpr const char* kOfflineMessage = "您的设备网络有问题，请解决
 constexpr const char* kOfflineButton = "好的";
 constexpr float kWideFrom = 750;
 constexpr float kWidestAbove = 1500;
+constexpr double kOpenSeconds = 0.5;
 
 enum class WidthClass { Narrow, Wide, Widest };
 
@@ -201,15 +202,6 @@ std::shared_ptr<ui::ViewController> galleryFor(const RowValues& row, const std::
     return gallery;
 }
 
-std::shared_ptr<ui::Transition> pushFromRight() {
-    auto transition = std::make_shared<ui::Transition>();
-    transition->setDuration(0.5);
-    transition->setTimingFunction(ui::AnimationCurve::EaseInOut);
-    transition->setType(ui::Transition::Type::Push);
-    transition->setSubtype(ui::Transition::Subtype::FromRight);
-    return transition;
-}
-
 }  // namespace
 
 long MainAppViewController::numberOfSectionsInTableView(ui::TableView&) { return 1; }
@@ -261,10 +253,9 @@ void MainAppViewController::didSelectRowAtIndexPath(ui::TableView& tableView, co
         article->setNewsCol(pass_col);
         next = article;
     }
-    auto window = view()->window();
-    if (window)
-        window->layer().addAnimation(pushFromRight(), std::nullopt);
+    news::animateWindowPush(*view(), ui::Transition::Subtype::FromRight, kOpenSeconds);
     presentViewController(next, false);
+    auto window = view()->window();
     if (auto root = window ? window->rootViewController() : nullptr)
         root->dismissViewControllerAnimated(false);
 }

@@ -127,12 +127,8 @@ void VTScrollViewController::addBackBtn() {
     _backbtn = ui::View::create<ui::Button>(ui::Rect(10, size.height - 50, size.width - 20, 50));
     _backbtn->setTitle("返 回", ui::ControlStateNormal);
     _backbtn->setBackgroundColor(ui::Color::white(1.0, 0.3));
-    std::weak_ptr<VTScrollViewController> weak =
-        std::static_pointer_cast<VTScrollViewController>(sharedController());
-    _backbtn->addTarget([weak](ui::Control& sender) {
-        if (auto gallery = weak.lock())
-            gallery->back(sender);
-    }, ui::ControlEventTouchUpInside);
+    _backbtn->addTarget(std::static_pointer_cast<VTScrollViewController>(sharedController()),
+                        &VTScrollViewController::back, ui::ControlEventTouchUpInside);
     view()->addSubview(_backbtn);
 }
 

@@ -14,6 +14,11 @@ constexpr const char* kReleaseText = "释放以加载更多...";
 // Says "pull down" although the footer is pulled up: the text is kept as the app has it.
 constexpr const char* kPullText = "继续下拉以加载更多...";
 
+const StateLook& stateLook() {
+    static const StateLook look { kReleaseText, kPullText, ui::Transform3D::identity(), halfTurn() };
+    return look;
+}
+
 }  // namespace
 
 std::shared_ptr<LoadMoreTableFooterView> LoadMoreTableFooterView::create(ui::Rect frame) {
@@ -49,26 +54,7 @@ double LoadMoreTableFooterView::visibleTableHeightDiffWithBoundsHeight(const ui:
 }
 
 void LoadMoreTableFooterView::setState(PullViewState state) {
-    switch (state) {
-    case PullViewStatePulling:
-        _statusLabel->setText(kReleaseText);
-        turnArrow(*_arrowImage, ui::Transform3D::identity());
-        break;
-    case PullViewStateNormal:
-        if (_state == PullViewStatePulling)
-            turnArrow(*_arrowImage, halfTurn());
-        _statusLabel->setText(kPullText);
-        _activityView->stopAnimating();
-        showArrow(*_arrowImage, halfTurn());
-        break;
-    case PullViewStateLoading:
-        _statusLabel->setText(kLoadingText);
-        _activityView->startAnimating();
-        hideArrow(*_arrowImage);
-        break;
-    default:
-        break;
-    }
+    applyState(state, _state, stateLook(), *_statusLabel, *_arrowImage, *_activityView);
     _state = state;
 }
 

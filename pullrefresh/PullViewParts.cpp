@@ -24,6 +24,31 @@ void setInset(ui::ScrollView& scrollView, const ui::EdgeInsets& inset, std::opti
     ui::View::commitAnimations();
 }
 
+
+// Turns the arrow over kArrowTurnDuration in a layer transaction.
+void turnArrow(ui::Layer& arrow, const ui::Transform3D& transform) {
+    ui::Transaction::begin();
+    ui::Transaction::setAnimationDuration(kArrowTurnDuration);
+    arrow.setTransform(transform);
+    ui::Transaction::commit();
+}
+
+// Shows the arrow at the transform, both at once (actions disabled).
+void showArrow(ui::Layer& arrow, const ui::Transform3D& transform) {
+    ui::Transaction::begin();
+    ui::Transaction::setDisableActions(true);
+    arrow.setHidden(false);
+    arrow.setTransform(transform);
+    ui::Transaction::commit();
+}
+
+void hideArrow(ui::Layer& arrow) {
+    ui::Transaction::begin();
+    ui::Transaction::setDisableActions(true);
+    arrow.setHidden(true);
+    ui::Transaction::commit();
+}
+
 }  // namespace
 
 ui::Color defaultBackgroundColor() { return ui::Color::rgb(226, 231, 237); }
@@ -65,26 +90,28 @@ std::shared_ptr<ui::Image> arrowImageOrDefault(const std::shared_ptr<ui::Image>&
 
 ui::Transform3D halfTurn() { return ui::Transform3D::rotation(std::numbers::pi, 0, 0, 1); }
 
-void turnArrow(ui::Layer& arrow, const ui::Transform3D& transform) {
-    ui::Transaction::begin();
-    ui::Transaction::setAnimationDuration(kArrowTurnDuration);
-    arrow.setTransform(transform);
-    ui::Transaction::commit();
-}
-
-void showArrow(ui::Layer& arrow, const ui::Transform3D& transform) {
-    ui::Transaction::begin();
-    ui::Transaction::setDisableActions(true);
-    arrow.setHidden(false);
-    arrow.setTransform(transform);
-    ui::Transaction::commit();
-}
-
-void hideArrow(ui::Layer& arrow) {
-    ui::Transaction::begin();
-    ui::Transaction::setDisableActions(true);
-    arrow.setHidden(true);
-    ui::Transaction::commit();
+void applyState(PullViewState state, PullViewState previous, const StateLook& look, ui::Label& statusLabel,
+                ui::Layer& arrow, ui::ActivityIndicatorView& spinner) {
+    switch (state) {
+    case PullViewStatePulling:
+        statusLabel.setText(look.releaseText);
+        turnArrow(arrow, look.releaseTurn);
+        break;
+    case PullViewStateNormal:
+        if (previous == PullViewStatePulling)
+            turnArrow(arrow, look.restingTurn);
+        statusLabel.setText(look.pullText);
+        spinner.stopAnimating();
+        showArrow(arrow, look.restingTurn);
+        break;
+    case PullViewStateLoading:
+        statusLabel.setText(kLoadingText);
+        spinner.startAnimating();
+        hideArrow(arrow);
+        break;
+    default:
+        break;
+    }
 }
 
 std::optional<PullViewState> stateWhileDragging(PullViewState state, double pull, bool isLoading) {

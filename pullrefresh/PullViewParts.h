@@ -43,11 +43,20 @@ void applyTextColor(ui::Label& label, const ui::Color& color);
 std::shared_ptr<ui::Image> arrowImageOrDefault(const std::shared_ptr<ui::Image>& image);
 
 ui::Transform3D halfTurn();
-// Turns the arrow over kArrowTurnDuration in a layer transaction.
-void turnArrow(ui::Layer& arrow, const ui::Transform3D& transform);
-// Shows the arrow at the transform, both at once (actions disabled).
-void showArrow(ui::Layer& arrow, const ui::Transform3D& transform);
-void hideArrow(ui::Layer& arrow);
+
+// What a state shows on one of the two views: the header and the footer differ only in their
+// texts and in which way the arrow points.
+struct StateLook {
+    const char* releaseText;
+    const char* pullText;
+    ui::Transform3D releaseTurn;
+    ui::Transform3D restingTurn;
+};
+
+// The texts, arrow and spinner of `state`, entered from `previous`; a value outside the three
+// changes nothing.
+void applyState(PullViewState state, PullViewState previous, const StateLook& look, ui::Label& statusLabel,
+                ui::Layer& arrow, ui::ActivityIndicatorView& spinner);
 
 // The state a drag moves to, from the pull measured past the edge (negative beyond it): back to
 // normal from pulling inside the trigger distance, to pulling from normal beyond it.

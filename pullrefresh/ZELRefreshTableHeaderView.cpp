@@ -47,6 +47,11 @@ std::string relativeText(const fnd::Date& date) {
     return std::to_string(truncatedCount(e, kSecondsPerDay)) + kDaysText;
 }
 
+const StateLook& stateLook() {
+    static const StateLook look { kReleaseText, kPullText, halfTurn(), ui::Transform3D::identity() };
+    return look;
+}
+
 }  // namespace
 
 std::shared_ptr<ZELRefreshTableHeaderView> ZELRefreshTableHeaderView::create(ui::Rect frame) {
@@ -86,27 +91,9 @@ void ZELRefreshTableHeaderView::refreshLastUpdatedDate() {
 }
 
 void ZELRefreshTableHeaderView::setState(PullViewState state) {
-    switch (state) {
-    case PullViewStatePulling:
-        _statusLabel->setText(kReleaseText);
-        turnArrow(*_arrowImage, halfTurn());
-        break;
-    case PullViewStateNormal:
-        if (_state == PullViewStatePulling)
-            turnArrow(*_arrowImage, ui::Transform3D::identity());
-        _statusLabel->setText(kPullText);
-        _activityView->stopAnimating();
-        showArrow(*_arrowImage, ui::Transform3D::identity());
+    applyState(state, _state, stateLook(), *_statusLabel, *_arrowImage, *_activityView);
+    if (state == PullViewStateNormal)
         refreshLastUpdatedDate();
-        break;
-    case PullViewStateLoading:
-        _statusLabel->setText(kLoadingText);
-        _activityView->startAnimating();
-        hideArrow(*_arrowImage);
-        break;
-    default:
-        break;
-    }
     _state = state;
 }
 

@@ -12,14 +12,6 @@ namespace {
 
 constexpr const char* kPullText = "继续下拉以加载更多...";
 constexpr const char* kReleaseText = "释放以加载更多...";
-constexpr const char* kLoadingText = "加载中...";
-
-double turnOf(const ui::Transform3D& transform) {
-    auto rotation = transform.rotationComponent();
-    return rotation ? rotation->angle * rotation->z : -1;
-}
-
-std::string textOf(const ui::Label& label) { return label.text().value_or("<none>"); }
 
 }  // namespace
 
@@ -161,4 +153,23 @@ TEST_F(PullTest, LoadMoreStartedFromCodeScrollsOnlyWhenTheEndIsExactlyAtTheEdge)
     advance(1);
     EXPECT_EQ(offsetY(), 200);
     EXPECT_EQ(owner->count("loadMore busy"), 0);
+}
+
+// Header and footer alike: a value outside the three is kept and changes nothing on screen.
+TEST_F(PullTest, AStateOutsideTheThreeIsKeptAndChangesNothing) {
+    const auto check = [](auto& view, const char* name) {
+        SCOPED_TRACE(name);
+        view.setState(PullViewStateLoading);
+        const std::string text = textOf(*view.statusLabel());
+        view.setState(static_cast<PullViewState>(7));
+        EXPECT_EQ(view.state(), 7);
+        EXPECT_EQ(textOf(*view.statusLabel()), text);
+        EXPECT_TRUE(view.activityView()->isAnimating());
+        EXPECT_TRUE(view.arrowImage()->isHidden());
+        view.setState(PullViewStateNormal);
+        EXPECT_FALSE(view.activityView()->isAnimating());
+        EXPECT_FALSE(view.arrowImage()->isHidden());
+    };
+    check(header(), "header");
+    check(footer(), "footer");
 }

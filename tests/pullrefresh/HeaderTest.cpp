@@ -12,14 +12,6 @@ namespace {
 
 constexpr const char* kPullText = "继续下拉以刷新...";
 constexpr const char* kReleaseText = "释放以刷新...";
-constexpr const char* kLoadingText = "加载中...";
-
-double turnOf(const ui::Transform3D& transform) {
-    auto rotation = transform.rotationComponent();
-    return rotation ? rotation->angle * rotation->z : -1;
-}
-
-std::string textOf(const ui::Label& label) { return label.text().value_or("<none>"); }
 
 }  // namespace
 

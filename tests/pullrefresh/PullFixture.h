@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "platform/foundation/Date.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScrollPhysics.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/Transform3D.h"
 #include "pullrefresh/LoadMoreTableFooterView.h"
 #include "pullrefresh/PullTableView.h"
 #include "pullrefresh/ZELRefreshTableHeaderView.h"
@@ -30,6 +32,15 @@ constexpr double kListHeight = 500;
 // travel lands on it.
 constexpr double kExactListHeight = 512;
 constexpr double kRowHeight = 50;
+constexpr const char* kLoadingText = "加载中...";
+
+// The arrow's turn about z in radians; -1 for a transform that is no plain rotation.
+inline double turnOf(const ui::Transform3D& transform) {
+    auto rotation = transform.rotationComponent();
+    return rotation ? rotation->angle * rotation->z : -1;
+}
+
+inline std::string textOf(const ui::Label& label) { return label.text().value_or("<none>"); }
 
 // Rows of one height, so a test chooses the content height.
 class Rows : public ui::TableViewDataSource {

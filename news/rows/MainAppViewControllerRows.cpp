@@ -58,11 +58,16 @@ const std::string& valueAt(const NewsDictionary& dictionary, const std::string& 
 
 std::string dateTextOf(const std::string& inTime) { return inTime.substr(0, inTime.find(' ')); }
 
+// The row's kind alone: a height needs no other value.
+std::int32_t kindAt(const NewsListStore& store, long category, long row) {
+    return fnd::intValue(valueAt(store.dic_type, NewsListStore::key(static_cast<std::int32_t>(category)), row));
+}
+
 RowValues readRow(const NewsListStore& store, long category, long row) {
     const std::string key = NewsListStore::key(static_cast<std::int32_t>(category));
     return { valueAt(store.dic_title, key, row),
              valueAt(store.dic_article, key, row),
-             fnd::intValue(valueAt(store.dic_type, key, row)),
+             kindAt(store, category, row),
              dateTextOf(valueAt(store.dic_in_time, key, row)),
              valueAt(store.dic_img, key, row),
              valueAt(store.dic_imgbig, key, row),
@@ -142,12 +147,12 @@ std::shared_ptr<ui::TableViewCell> firstCellOf(const std::string& nibName) {
 }
 
 const char* nibNameFor(std::int32_t kind, WidthClass width) {
-    switch (kind) {
-    case 0:
+    switch (static_cast<RowKind>(kind)) {
+    case RowKind::Thumbnail:
         return "CustomCell";
-    case 2:
+    case RowKind::Headline:
         return "CustomCell3";
-    case 3:
+    case RowKind::PictureSet:
         return width == WidthClass::Widest ? "CustomCell2" : "CustomCell4";
     default:  // the text row, and the form given to kinds that have none
         return "CustomCell2";
@@ -162,12 +167,12 @@ void fillAs(ui::TableViewCell& cell, const RowValues& row, Fill fill) {
 }
 
 void fillCell(ui::TableViewCell& cell, const RowValues& row, WidthClass width) {
-    switch (row.kind) {
-    case 0:
+    switch (static_cast<RowKind>(row.kind)) {
+    case RowKind::Thumbnail:
         return fillAs<news::CustomCell>(cell, row, fillThumbnail);
-    case 2:
+    case RowKind::Headline:
         return fillAs<news::CustomCell3>(cell, row, fillHeadline);
-    case 3:
+    case RowKind::PictureSet:
         if (width == WidthClass::Widest)
             return fillAs<news::CustomCell2>(cell, row, fillPictureSetAsText);
         return fillAs<news::CustomCell4>(cell, row, fillPictureSet);
@@ -180,14 +185,14 @@ double rowHeight(std::int32_t kind, WidthClass width) {
     const auto pick = [width](double narrow, double wide, double widest) {
         return width == WidthClass::Narrow ? narrow : width == WidthClass::Wide ? wide : widest;
     };
-    switch (kind) {
-    case 0:
+    switch (static_cast<RowKind>(kind)) {
+    case RowKind::Thumbnail:
         return pick(108, 108, 114);
-    case 1:
+    case RowKind::Text:
         return 99;
-    case 2:
+    case RowKind::Headline:
         return pick(200, 226, 370);
-    case 3:
+    case RowKind::PictureSet:
         return pick(114, 125, 94);
     default:
         return 100;
@@ -224,7 +229,7 @@ std::shared_ptr<ui::TableViewCell> MainAppViewController::cellForRowAtIndexPath(
 
 std::optional<double> MainAppViewController::heightForRowAtIndexPath(ui::TableView& tableView,
                                                                      const ui::IndexPath& indexPath) {
-    return rowHeight(readRow(store, tableView.tag(), indexPath.row).kind, widthClass(realsize));
+    return rowHeight(kindAt(store, tableView.tag(), indexPath.row), widthClass(realsize));
 }
 
 void MainAppViewController::willDisplayCell(ui::TableView&, ui::TableViewCell& cell, const ui::IndexPath&) {

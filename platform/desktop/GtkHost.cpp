@@ -224,24 +224,26 @@ void GtkHost::setNeedsDisplay(ui::Window&) { noteChange(); }
 void GtkHost::noteChange() {
     if (!_toplevel || !_windowShown)
         return;
-    placeWebViews();
-    gtk_widget_queue_draw(_canvas);
-    if (gtk_widget_get_visible(_cover))
-        gtk_widget_queue_draw(_cover);
+    redraw();
     if (!_tick && framesNeeded())
         _tick = gtk_widget_add_tick_callback(_canvas, &GtkHost::onTick, this, nullptr);
 }
 
 gboolean GtkHost::onTick(GtkWidget*, GdkFrameClock*, gpointer data) {
     auto* self = static_cast<GtkHost*>(data);
-    self->placeWebViews();
-    gtk_widget_queue_draw(self->_canvas);
-    if (gtk_widget_get_visible(self->_cover))
-        gtk_widget_queue_draw(self->_cover);
+    self->redraw();
     if (self->framesNeeded())
         return G_SOURCE_CONTINUE;
     self->_tick = 0;
     return G_SOURCE_REMOVE;
+}
+
+// The pages move first, so the cover repaints over them where they now are.
+void GtkHost::redraw() {
+    placeWebViews();
+    gtk_widget_queue_draw(_canvas);
+    if (gtk_widget_get_visible(_cover))
+        gtk_widget_queue_draw(_cover);
 }
 
 bool GtkHost::framesNeeded() const {

@@ -86,6 +86,7 @@ private:
     void drawCover(cairo_t* cr);
     bool ownsEvent(const GdkEvent* event) const;
     bool pageHasFocus() const;
+    void redraw();
     void placeWebViews();
     bool framesNeeded() const;
 

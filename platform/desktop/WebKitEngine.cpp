@@ -113,7 +113,8 @@ bool WebKitEngine::canGoBack() const { return webkit_web_view_can_go_back(_page)
 void WebKitEngine::goBack() { webkit_web_view_go_back(_page); }
 
 void WebKitEngine::evaluateJavaScript(const std::string& script, ScriptResult done) {
-    auto* pending = new PendingScript { std::move(done) };
+    // GLib holds the pending answer until the callback takes it back.
+    auto pending = std::make_unique<PendingScript>(PendingScript { std::move(done) });
     webkit_web_view_evaluate_javascript(
         _page, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, _cancellable,
         [](GObject* source, GAsyncResult* result, gpointer data) {
@@ -126,13 +127,13 @@ void WebKitEngine::evaluateJavaScript(const std::string& script, ScriptResult do
             std::optional<std::string> text = valueText(value);
             if (value)
                 g_object_unref(value);
-            if (!cancelled && owned->done)
+            if (cancelled)
+                return;
+            if (owned->done)
                 owned->done(std::move(text));
-            if (!cancelled)
-                if (auto* host = GtkHost::current())
-                    host->noteChange();
+            notifyHost();
         },
-        pending);
+        pending.release());
 }
 
 void WebKitEngine::attach(const std::shared_ptr<ui::WebView>& view) {

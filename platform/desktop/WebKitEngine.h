@@ -52,7 +52,7 @@ private:
 
     void fitPageWidth();
     void applyBackground();
-    void notifyHost();
+    static void notifyHost();
 
     WebKitWebView* _page { nullptr };
     WebKitUserContentManager* _content { nullptr };

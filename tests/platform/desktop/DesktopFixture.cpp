@@ -140,21 +140,17 @@ void DesktopRun::moveTo(ui::Point point) {
     pump(0.02);
 }
 
-void DesktopRun::press(ui::Point point) {
+void DesktopRun::button(ui::Point point, bool down, double settle) {
     moveTo(point);
     Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
     XFlush(display);
-    pump(0.03);
+    pump(settle);
 }
 
-void DesktopRun::release(ui::Point point) {
-    moveTo(point);
-    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XFlush(display);
-    pump(0.05);
-}
+void DesktopRun::press(ui::Point point) { button(point, true, 0.03); }
+
+void DesktopRun::release(ui::Point point) { button(point, false, 0.05); }
 
 void DesktopRun::key(unsigned keysym) {
     Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());

@@ -58,6 +58,8 @@ public:
 
 private:
     void toRoot(ui::Point point, int& x, int& y);
+    // The first mouse button at `point`, then the main loop for `settle` seconds.
+    void button(ui::Point point, bool down, double settle);
 
     std::shared_ptr<desktop::GtkHost> _host;
     std::filesystem::path _dataFolder;

@@ -38,10 +38,6 @@ std::string_view shareTargetName(ShareTarget target) { return namesOf(target).na
 
 std::string_view shareTargetDisplayName(ShareTarget target) { return namesOf(target).displayName; }
 
-bool shareTargetHasChatPayload(ShareTarget target) {
-    return target == ShareTarget::wxsession || target == ShareTarget::wxtimeline;
-}
-
 std::vector<ShareTarget> shareTargetsNamed(const std::vector<std::string>& names) {
     std::vector<ShareTarget> targets;
     for (const auto& name : names) {

@@ -14,8 +14,6 @@ std::optional<ShareTarget> shareTargetNamed(std::string_view name);
 std::string_view shareTargetName(ShareTarget target);
 // What the share sheet shows on the target's button.
 std::string_view shareTargetDisplayName(ShareTarget target);
-// The two chat targets carry a link and a title besides the text.
-bool shareTargetHasChatPayload(ShareTarget target);
 
 // The known targets among `names`, in the order given, each once; unknown names are dropped.
 std::vector<ShareTarget> shareTargetsNamed(const std::vector<std::string>& names);

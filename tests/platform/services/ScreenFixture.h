@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Settings.h"
+#include "OutboxLines.h"
 #include "UseSettings.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -56,13 +57,7 @@ protected:
 
     std::filesystem::path outboxFile(const std::string& name) { return app().dataFolder() / "outbox" / name; }
 
-    std::vector<nlohmann::ordered_json> linesOf(const std::string& name) {
-        std::vector<nlohmann::ordered_json> lines;
-        std::ifstream in(outboxFile(name));
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(nlohmann::ordered_json::parse(line, nullptr, false));
-        return lines;
-    }
+    std::vector<nlohmann::ordered_json> linesOf(const std::string& name) { return outboxLines(outboxFile(name)); }
 
     std::shared_ptr<CountingPage> page = std::make_shared<CountingPage>();
     std::optional<testsupport::TouchDriver> driver;

@@ -3,6 +3,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Settings.h"
+#include "OutboxLines.h"
 #include "UseSettings.h"
 
 #include <gtest/gtest.h>
@@ -52,17 +53,7 @@ protected:
         return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
     }
 
-    // Each line parsed; a line that is not JSON fails the test.
-    static std::vector<nlohmann::ordered_json> linesOf(const std::filesystem::path& file) {
-        std::vector<nlohmann::ordered_json> lines;
-        std::ifstream in(file);
-        for (std::string line; std::getline(in, line);) {
-            auto parsed = nlohmann::ordered_json::parse(line, nullptr, false);
-            EXPECT_FALSE(parsed.is_discarded()) << line;
-            lines.push_back(std::move(parsed));
-        }
-        return lines;
-    }
+    static std::vector<nlohmann::ordered_json> linesOf(const std::filesystem::path& file) { return outboxLines(file); }
 
     static unsigned modeOf(const std::filesystem::path& file) {
         struct stat info {};

@@ -165,6 +165,16 @@ TEST_F(FeedTest, aCachedCategoryMakesNoRequestWhateverTheCount) {
     EXPECT_EQ(titles(4), Titles { "缓存" });
 }
 
+// The handed-over pull list asks the page, through its interceptor, for rows and heights.
+TEST_F(FeedTest, aReceivedListShowsThePagesRowsAtTheirHeights) {
+    server.on(kPath, newsJson({ "头条", "二" }));
+    list->setTag(0);
+    ASSERT_TRUE(page->doUpdateNews(0, 25));
+    ASSERT_EQ(list->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(list->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).size.height, 200);
+    EXPECT_EQ(list->rectForRowAtIndexPath(ui::IndexPath::forRow(1, 0)).size.height, 99);
+}
+
 TEST_F(FeedTest, aMarkWithoutAStoredTextAsksTheServer) {
     fnd::UserDefaults::standard().setBool(true, ReplyCache::loadedKey("0"));
     server.on(kPath, newsJson({ "新" }));

@@ -7,6 +7,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/ImageCache.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -44,6 +45,9 @@ TestApp::TestApp(ScreenChoice screen)
     setHome(_dataFolder.string());
     fnd::Settings::reload();
     fnd::UserDefaults::resetStandard(_dataFolder);
+    // The shared picture cache outlives every test: without this, its disk copies stay in the
+    // folder of whichever test used it first, shared by all later tests and never removed.
+    media::ImageCache::shared().useFolder(_dataFolder / "cache" / "images");
 
     ui::AlertView::clearAllForTesting();
     ui::Application::resetSharedApplication();
@@ -62,6 +66,7 @@ TestApp::~TestApp() {
     ui::Screen::resetMainScreen();
     setHome(_previousHome);
     fnd::Settings::reload();
+    media::ImageCache::shared().useFolder({});
     std::error_code ignored;
     if (!_dataFolder.empty())
         std::filesystem::remove_all(_dataFolder, ignored);

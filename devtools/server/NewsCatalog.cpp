@@ -1,8 +1,8 @@
 #include "NewsCatalog.h"
 
-#include <fstream>
+#include "platform/foundation/Files.h"
+
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace {
 
@@ -30,14 +30,12 @@ NewsEntry entryFrom(const nlohmann::json& item, const std::string& columnId)
 
 std::optional<NewsCatalog> NewsCatalog::load(const std::string& path, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::optional<std::string> text = fnd::readFileBytes(path);
+    if (!text) {
         error = "cannot read " + path;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
     if (!root.is_object() || !root.contains("categories") || !root["categories"].is_array()) {
         error = path + " is not a sample news file ({\"categories\": [...]})";
         return std::nullopt;

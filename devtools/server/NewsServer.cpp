@@ -1,5 +1,6 @@
 #include "NewsServer.h"
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Strings.h"
 
 #include <httplib.h>
@@ -7,10 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <iostream>
 #include <regex>
-#include <sstream>
 
 namespace {
 
@@ -47,14 +46,10 @@ std::optional<std::string> pictureType(const std::string& name)
     return extension == "png" ? "image/png" : extension == "gif" ? "image/gif" : "image/jpeg";
 }
 
-std::optional<std::string> fileBytes(const std::string& path)
+// The sample data marks "no big picture" with "" or "null"; replies pass either on unchanged.
+bool hasBigPicture(const NewsEntry& entry)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
+    return !entry.imgBig.empty() && entry.imgBig != "null";
 }
 
 std::string pictureUrls(const std::string& names, const std::string& base)
@@ -72,7 +67,6 @@ std::string pictureUrls(const std::string& names, const std::string& base)
 
 nlohmann::json itemJson(const NewsEntry& entry, const std::string& base)
 {
-    bool noBigPicture = entry.imgBig.empty() || entry.imgBig == "null";
     return {
         { "title", entry.title },
         { "type", entry.type },
@@ -80,7 +74,7 @@ nlohmann::json itemJson(const NewsEntry& entry, const std::string& base)
         { "article", entry.article },
         { "in_time", entry.inTime },
         { "img", pictureUrls(entry.img, base) },
-        { "img_big", noBigPicture ? entry.imgBig : base + picturePrefix + entry.imgBig },
+        { "img_big", hasBigPicture(entry) ? base + picturePrefix + entry.imgBig : entry.imgBig },
         { "column_id", entry.columnId },
     };
 }
@@ -104,7 +98,7 @@ std::string articleHtml(const NewsEntry& entry, const std::string& base)
                 html += "<p class=\"caption\">" + htmlEscaped(captions[i]) + "</p>\n";
         }
     } else {
-        std::string lead = entry.imgBig.empty() || entry.imgBig == "null" ? entry.img : entry.imgBig;
+        std::string lead = hasBigPicture(entry) ? entry.imgBig : entry.img;
         if (!lead.empty())
             html += "<img src=\"" + htmlEscaped(base + picturePrefix + lead) + "\" alt=\"\">\n";
         html += "<p><strong>" + htmlEscaped(entry.article) + "</strong></p>\n";
@@ -177,7 +171,7 @@ void NewsServer::picture(const httplib::Request& request, httplib::Response& res
 {
     std::string name = request.matches[1];
     std::optional<std::string> type = pictureType(name);
-    std::optional<std::string> bytes = type ? fileBytes(_dataFolder + "/img/" + name) : std::nullopt;
+    std::optional<std::string> bytes = type ? fnd::readFileBytes(_dataFolder + "/img/" + name) : std::nullopt;
     if (!bytes) {
         response.status = 404;
         return;

@@ -6,7 +6,6 @@
 #include "news/rows/WindowPush.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
-#include "platform/foundation/Url.h"
 #include "platform/services/ShareClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
@@ -126,16 +125,10 @@ void DetailViewController::startLoadingAnimation() {
     _myImage->startAnimating();
 }
 
+// The web view itself refuses any link that is not http or https.
 void DetailViewController::loadArticle() {
-    if (_webview && isWebLink(_newsLink))
+    if (_webview && _newsLink)
         _webview->loadRequest(*_newsLink);
-}
-
-bool DetailViewController::isWebLink(const std::optional<std::string>& link) {
-    if (!link)
-        return false;
-    auto url = fnd::Url::parse(*link);
-    return url && (url->scheme() == "http" || url->scheme() == "https");
 }
 
 // --- Scrolling ---

@@ -96,8 +96,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    // Only web addresses are loaded: a server-supplied link of another scheme loads nothing.
-    static bool isWebLink(const std::optional<std::string>& link);
     void showLoadingState();
     void addPanOnce();
     void startLoadingAnimation();

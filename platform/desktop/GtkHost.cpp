@@ -10,6 +10,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
@@ -30,13 +31,16 @@ constexpr int kPointerEvents = GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
 
 std::string windowTitle() { return fnd::Bundle::main().infoString("CFBundleName").value_or(kDefaultTitle); }
 
-// An endless animation (an image view playing frames forever) needs frames only while it shows.
+// An endless animation (an image view playing frames forever, a spinner) needs frames only while
+// it shows.
 bool showsEndlessAnimation(const ui::View& view) {
     if (view.isHidden() || view.presentationAlpha() <= 0)
         return false;
     if (view.layer().animationCount() > 0 || view.layer().activeTransition())
         return true;
     if (auto* image = dynamic_cast<const ui::ImageView*>(&view); image && image->isAnimating())
+        return true;
+    if (auto* spinner = dynamic_cast<const ui::ActivityIndicatorView*>(&view); spinner && spinner->isAnimating())
         return true;
     return std::any_of(view.subviews().begin(), view.subviews().end(),
                        [](const auto& subview) { return showsEndlessAnimation(*subview); });

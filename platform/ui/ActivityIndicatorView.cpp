@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Animator.h"
 
 namespace ui {
 namespace {
@@ -11,10 +13,8 @@ constexpr double kLargeSide = 37;
 }  // namespace
 
 ActivityIndicatorView::ActivityIndicatorView(ActivityIndicatorViewStyle style)
-    : View(Rect(Point(), sizeForStyle(style))), _style(style) {
-    setHidden(true);
-    setUserInteractionEnabled(false);
-    setOpaque(false);
+    : ActivityIndicatorView(Rect(Point(), sizeForStyle(style))) {
+    _style = style;
 }
 
 ActivityIndicatorView::ActivityIndicatorView(Rect frame) : View(frame) {
@@ -41,6 +41,8 @@ void ActivityIndicatorView::startAnimating() {
         return;
     _animating = true;
     _startTime = fnd::RunLoop::main().now();
+    // It turns with the clock until stopped: a host draws frames while it shows.
+    Animator::noteBusyUntil(Animation::forever);
     if (_hidesWhenStopped)
         setHidden(false);
 }

@@ -9,8 +9,11 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/render/Headless.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
@@ -75,6 +78,57 @@ TEST(GtkHostTest, IdleWindowIsNotRedrawnAndTimersFireOnTime) {
         EXPECT_EQ(r.host().framesDrawn(), after);
     };
     EXPECT_EQ(run.start(), 0);
+}
+
+// What loads shows something endless: the pull-to-refresh spinner, the article's loading picture.
+// Each keeps frames coming while it plays and shows, and none once it stops.
+TEST(GtkHostTest, EndlessAnimationsGetFramesOnlyWhileTheyPlay) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<View>()> start;
+        std::function<void(View&)> stop;
+    };
+    const Case cases[] = {
+        { "a spinner",
+          [] {
+              auto spinner = View::create<ActivityIndicatorView>(Rect(100, 100, 40, 40));
+              spinner->startAnimating();
+              return spinner;
+          },
+          [](View& view) { static_cast<ActivityIndicatorView&>(view).stopAnimating(); } },
+        { "an image playing frames forever",
+          [] {
+              auto frames = View::create<ImageView>(Rect(100, 100, 40, 40));
+              frames->setAnimationImages({ Image::fromPixels(1, 1, { 0xffff0000 }),
+                                           Image::fromPixels(1, 1, { 0xff0000ff }) });
+              frames->setAnimationDuration(0.2);
+              frames->startAnimating();
+              return frames;
+          },
+          [](View& view) { view.setHidden(true); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesktopRun run;
+        run.launch = [](DesktopRun& r) { r.makeWindow()->makeKeyAndVisible(); };
+        run.script = [&](DesktopRun& r) {
+            ASSERT_TRUE(DesktopRun::waitUntil([&] { return r.host().framesDrawn() > 0; }));
+            DesktopRun::pump(0.2);
+            auto view = c.start();
+            r.window->addSubview(view);
+            r.host().noteChange();  // the app starts it inside a turn of the loop; this script runs outside it
+            const unsigned before = r.host().framesDrawn();
+            DesktopRun::pump(0.5);
+            EXPECT_GT(r.host().framesDrawn(), before + 10) << "frames while it plays";
+            c.stop(*view);
+            r.host().noteChange();
+            DesktopRun::pump(0.2);
+            const unsigned after = r.host().framesDrawn();
+            DesktopRun::pump(0.4);
+            EXPECT_EQ(r.host().framesDrawn(), after) << "none once it stopped";
+        };
+        EXPECT_EQ(run.start(), 0);
+    }
 }
 
 double cpuSeconds() {

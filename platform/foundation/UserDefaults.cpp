@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 
 namespace fnd {
@@ -18,18 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "defaults.json";
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 bool syncFolder(const fs::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -42,22 +29,15 @@ bool syncFolder(const fs::path& folder) {
 
 // The temporary file is created in the store's folder so that the rename stays on one file system.
 bool replaceAtomically(const fs::path& file, std::string_view bytes) {
-    std::string tempPath = file.string() + ".XXXXXX";
-    const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
-    if (fd < 0)
+    const auto temporary = writeDurableTemporary(file.parent_path(), file.filename().string() + ".", bytes);
+    if (!temporary)
         return false;
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(tempPath.c_str(), file.c_str()) != 0) {
-        ::unlink(tempPath.c_str());
+    if (::rename(temporary->c_str(), file.c_str()) != 0) {
+        ::unlink(temporary->c_str());
         return false;
     }
     return syncFolder(file.parent_path());
 }
-
-}  // namespace
-
-namespace {
 
 // The first caller decides the folder, so a test that repoints the store never reads the real one.
 UserDefaults& standardIn(const std::optional<fs::path>& folder) {

@@ -1,12 +1,10 @@
 #include "platform/media/DiskCache.h"
 
-#include <fcntl.h>
 #include <openssl/evp.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <vector>
 
 #include "platform/foundation/Files.h"
@@ -38,24 +36,6 @@ std::optional<fs::path> absoluteVariable(std::string_view name) {
     if (!path.is_absolute())
         return std::nullopt;
     return path;
-}
-
-// Flushed before the rename: after a power cut a copy is whole or absent, never cut short (a cut
-// PNG can still decode, showing a partial picture).
-bool writeDurably(const fs::path& file, std::string_view bytes) {
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out)
-            return false;
-    }
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
 }
 
 struct Entry {
@@ -157,41 +137,36 @@ std::uint64_t DiskCache::generation() const {
 bool DiskCache::write(std::string_view url, std::string_view bytes, std::uint64_t generation) {
     const auto name = fileNameFor(url);
     fs::path folder;
-    fs::path temporary;
     {
         std::lock_guard lock(_mutex);
         if (_folder.empty() || name.empty() || generation != _generation || bytes.size() > _maxBytes)
             return false;
         folder = _folder;
-        temporary = temporaryPathLocked();
     }
     std::error_code error;
     fs::create_directories(folder, error);
-    if (!writeDurably(temporary, bytes)) {
-        fs::remove(temporary, error);
+    // Flushed before the rename: after a power cut a copy is whole or absent, never cut short (a
+    // cut PNG can still decode, showing a partial picture).
+    const auto temporary = fnd::writeDurableTemporary(folder, temporaryPrefix, bytes);
+    if (!temporary)
         return false;
-    }
     std::lock_guard lock(_mutex);
     if (generation != _generation || folder != _folder) {
-        fs::remove(temporary, error);
+        fs::remove(*temporary, error);
         return false;
     }
     const auto target = _folder / name;
     const auto replaced = fs::file_size(target, error);
     const bool hadFile = !error;
-    fs::rename(temporary, target, error);
+    fs::rename(*temporary, target, error);
     if (error) {
-        fs::remove(temporary, error);
+        fs::remove(*temporary, error);
         return false;
     }
     if (_knownBytes)
         *_knownBytes = *_knownBytes - std::min(*_knownBytes, hadFile ? replaced : 0) + bytes.size();
     trimLocked();
     return true;
-}
-
-fs::path DiskCache::temporaryPathLocked() {
-    return _folder / (std::string(temporaryPrefix) + std::to_string(getpid()) + "-" + std::to_string(++_nextTemporary));
 }
 
 // Runs when the folder is first written in this process and whenever the bound is passed: it also

@@ -56,7 +56,6 @@ private:
     bool isExpired(std::filesystem::file_time_type written) const;
     void trimLocked();
     void removeLeftoverTemporariesLocked() const;
-    std::filesystem::path temporaryPathLocked();
     static std::string trashPrefix(const std::filesystem::path& folder);
 
     mutable std::mutex _mutex;
@@ -64,7 +63,6 @@ private:
     std::uintmax_t _maxBytes;
     std::chrono::seconds _maxAge;
     std::uint64_t _generation { 0 };
-    std::uint64_t _nextTemporary { 0 };
     std::uint64_t _nextTrash { 0 };
     // Bytes known to be in the folder; nothing until the folder was first measured.
     std::optional<std::uintmax_t> _knownBytes;

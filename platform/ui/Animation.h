@@ -17,6 +17,10 @@ namespace ui {
 //   LayerDefault (0.25, 0.1) (0.25, 1) implicit layer animations in a transaction
 enum class AnimationCurve { EaseInOut, EaseIn, EaseOut, Linear, LayerDefault };
 
+// Times closer than this count as equal, so an animation that ends at 0.6 s has ended when a
+// clock advanced by 0.3 twice reads 0.59999999999.
+inline constexpr double kAnimationTimeTolerance = 1e-9;
+
 // Eased progress for linear progress 0..1 (clamped).
 double applyCurve(AnimationCurve curve, double progress);
 
@@ -46,8 +50,7 @@ public:
 
     // Duration times repeats: how long after its start the animation ends.
     double activeDuration() const;
-    // With a nanosecond's tolerance, so sums of decimal clock steps reach the end.
-    bool hasEndedAt(double elapsed) const { return elapsed >= activeDuration() - 1e-9; }
+    bool hasEndedAt(double elapsed) const { return elapsed >= activeDuration() - kAnimationTimeTolerance; }
 
     struct Phase {
         double pass { 0 };      // completed passes

@@ -10,10 +10,6 @@
 
 namespace ui {
 
-// Times closer than this count as equal, so an animation that ends at 0.6 s has ended when a
-// clock advanced by 0.3 twice reads 0.59999999999.
-inline constexpr double kAnimationTimeTolerance = 1e-9;
-
 // When one view animation (a block or a begin/commit section) runs. Shared by all the property
 // changes made inside it; a section's settings may change until it is committed.
 struct AnimationTiming {

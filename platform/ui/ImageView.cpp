@@ -47,15 +47,17 @@ void ImageView::stopAnimating() { _animationStart.reset(); }
 bool ImageView::isAnimating() const {
     if (!_animationStart || _animationImages.empty())
         return false;
-    return _animationRepeatCount <= 0 ||
-           now() - *_animationStart < passDuration() * static_cast<double>(_animationRepeatCount) - 1e-9;
+    if (_animationRepeatCount <= 0)
+        return true;
+    const double runLength = passDuration() * static_cast<double>(_animationRepeatCount);
+    return now() - *_animationStart < runLength - kAnimationTimeTolerance;
 }
 
 std::shared_ptr<Image> ImageView::displayedImage() const {
     if (!isAnimating())
         return _image;
     const double frameTime = passDuration() / static_cast<double>(_animationImages.size());
-    const double frames = std::floor((now() - *_animationStart) / frameTime + 1e-9);
+    const double frames = std::floor((now() - *_animationStart) / frameTime + kAnimationTimeTolerance);
     const auto index = static_cast<std::size_t>(std::fmod(frames, static_cast<double>(_animationImages.size())));
     return _animationImages[index];
 }

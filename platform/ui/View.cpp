@@ -376,12 +376,10 @@ bool View::pointInside(Point point) const { return _bounds.contains(point); }
 std::shared_ptr<View> View::hitTest(Point point) {
     if (_hidden || _alpha < 0.01 || !_userInteractionEnabled || !pointInside(point))
         return nullptr;
-    for (auto it = _subviews.rbegin(); it != _subviews.rend(); ++it) {
-        auto& subview = *it;
-        Point local = subview->convertPointFromView(point, this);
-        if (auto hit = subview->hitTest(local))
+    // One step down per level: the subview's own placement, not a trip through the root.
+    for (auto it = _subviews.rbegin(); it != _subviews.rend(); ++it)
+        if (auto hit = (*it)->hitTest((*it)->transformToSuperview().inverted().apply(point)))
             return hit;
-    }
     return sharedView();
 }
 

@@ -9,6 +9,17 @@
 
 using namespace ui;
 
+namespace {
+
+class CountingView : public View {
+public:
+    using View::View;
+    void layoutSubviews() override { ++layouts; }
+    int layouts { 0 };
+};
+
+}  // namespace
+
 TEST(ViewTree, FrameBoundsCenterAndConversion) {
     auto window = View::create<Window>(Rect(0, 0, 375, 667));
     auto parent = View::create(Rect(10, 20, 200, 300));
@@ -42,6 +53,25 @@ TEST(ViewTree, HitTestSkipsHiddenTransparentAndNonInteractive) {
     EXPECT_EQ(root->hitTest({ 150, 50 }), nullptr);
 }
 
+TEST(ViewTree, HitTestFollowsScrolledBoundsAndTransformsAtDepth) {
+    auto root = View::create(Rect(0, 0, 300, 300));
+    auto scroller = View::create(Rect(0, 0, 300, 300));
+    auto cell = View::create(Rect(0, 100, 300, 50));
+    auto badge = View::create(Rect(250, 10, 40, 30));
+    root->addSubview(scroller);
+    scroller->addSubview(cell);
+    cell->addSubview(badge);
+    scroller->setBounds(Rect(0, 100, 300, 300));  // scrolled so the cell sits at the top
+    EXPECT_EQ(root->hitTest({ 260, 20 }), badge);
+    EXPECT_EQ(root->hitTest({ 100, 20 }), cell);
+    EXPECT_EQ(root->hitTest({ 100, 60 }), scroller);
+    // Halved about its centre (150, 25 in the root): the cell spans x 75..225, y 12.5..37.5.
+    cell->setTransform(AffineTransform::scale(0.5, 0.5));
+    EXPECT_EQ(root->hitTest({ 80, 20 }), cell);
+    EXPECT_EQ(root->hitTest({ 60, 20 }), scroller);
+    EXPECT_EQ(root->hitTest({ 210, 25 }), badge);
+}
+
 TEST(ViewTree, ZOrderOperationsAndTagSearch) {
     auto root = View::create(Rect(0, 0, 10, 10));
     auto a = View::create(), b = View::create(), c = View::create();
@@ -71,6 +101,63 @@ TEST(ViewTree, AutoresizingFollowsTheSuperviewsSize) {
     parent->addSubview(band);
     parent->setFrame(Rect(0, 0, 375, 120));
     EXPECT_EQ(band->frame(), Rect(0, 100, 375, 20));
+}
+
+TEST(ViewTree, EachAutoresizingMaskSharesTheSuperviewsGrowth) {
+    struct Case {
+        unsigned mask;
+        Rect expected;
+    };
+    const Case cases[] = {
+        { AutoresizingNone, Rect(10, 20, 30, 40) },
+        { AutoresizingFlexibleWidth, Rect(10, 20, 120, 40) },
+        { AutoresizingFlexibleLeftMargin, Rect(100, 20, 30, 40) },
+        { AutoresizingFlexibleLeftMargin | AutoresizingFlexibleRightMargin, Rect(55, 20, 30, 40) },
+        { AutoresizingFlexibleLeftMargin | AutoresizingFlexibleWidth | AutoresizingFlexibleRightMargin,
+          Rect(40, 20, 60, 40) },
+        { AutoresizingFlexibleTopMargin, Rect(10, 80, 30, 40) },
+        { AutoresizingFlexibleHeight | AutoresizingFlexibleBottomMargin, Rect(10, 20, 30, 70) },
+        { AutoresizingFlexibleWidth | AutoresizingFlexibleBottomMargin, Rect(10, 20, 120, 40) },
+    };
+    for (const Case& c : cases) {
+        auto parent = View::create(Rect(0, 0, 100, 100));
+        auto child = View::create(Rect(10, 20, 30, 40));
+        child->setAutoresizingMask(c.mask);
+        parent->addSubview(child);
+        parent->setFrame(Rect(0, 0, 190, 160));
+        EXPECT_EQ(child->frame(), c.expected) << "mask " << c.mask;
+    }
+    auto fixed = View::create(Rect(0, 0, 100, 100));
+    auto child = View::create(Rect(10, 20, 30, 40));
+    child->setAutoresizingMask(AutoresizingFlexibleWidth);
+    fixed->setAutoresizesSubviews(false);
+    fixed->addSubview(child);
+    fixed->setFrame(Rect(0, 0, 190, 160));
+    EXPECT_EQ(child->frame(), Rect(10, 20, 30, 40)) << "a superview that does not autoresize";
+}
+
+TEST(ViewTree, LayoutRunsOncePerRequestAndReachesEverySubview) {
+    auto parent = View::create<CountingView>(Rect(0, 0, 100, 100));
+    auto child = View::create<CountingView>(Rect(0, 0, 10, 10));
+    parent->addSubview(child);
+    parent->layoutIfNeeded();
+    EXPECT_EQ(parent->layouts, 1);
+    EXPECT_EQ(child->layouts, 1);
+    parent->layoutIfNeeded();
+    EXPECT_EQ(parent->layouts, 1) << "nothing asked again";
+
+    child->setFrame(Rect(5, 5, 10, 10));  // moved, same size: no new layout
+    parent->setFrame(Rect(0, 0, 200, 100));
+    parent->layoutIfNeeded();
+    EXPECT_EQ(parent->layouts, 2);
+    EXPECT_EQ(child->layouts, 1);
+    // Scrolling (a new bounds origin) asks again, as a table tiling its rows needs.
+    parent->setBounds(Rect(0, 50, 200, 100));
+    child->setNeedsLayout();
+    parent->layoutIfNeeded();
+    EXPECT_EQ(parent->layouts, 3);
+    EXPECT_EQ(child->layouts, 2);
+    EXPECT_FALSE(parent->needsLayout());
 }
 
 TEST(ViewTree, NextResponderOfAControllersRootViewIsTheController) {

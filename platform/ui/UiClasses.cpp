@@ -1,5 +1,6 @@
 // The ui classes in the class registry, and the interface-file properties of each.
 
+#include <functional>
 #include <mutex>
 
 #include "platform/foundation/ClassRegistry.h"
@@ -79,6 +80,17 @@ std::optional<ContentMode> contentModeValue(const Json& json) {
     return std::nullopt;
 }
 
+// A view property that lives on the view's layer.
+template <class Reader, class Value>
+void layerProperty(const std::string& key, Reader read, void (Layer::*set)(Value)) {
+    Nib::registerProperty<View>(key, [read, set](View& view, const Json& json) {
+        auto value = std::invoke(read, json);
+        if (value)
+            (view.layer().*set)(*value);
+        return value.has_value();
+    });
+}
+
 // One value for the normal state, or {"normal": v, "highlighted": v, ...}.
 template <class Value, class Reader>
 void perStateProperty(const std::string& key, Reader read, void (Button::*set)(Value, unsigned)) {
@@ -112,24 +124,9 @@ void registerViewProperties() {
     boolProperty<View>("clipsToBounds", &View::setClipsToBounds);
     Nib::registerProperty<View>("autoresizingMask", Nib::autoresizingMaskValue, &View::setAutoresizingMask);
     boolProperty<View>("autoresizesSubviews", &View::setAutoresizesSubviews);
-    Nib::registerProperty<View>("cornerRadius", [](View& view, const Json& json) {
-        auto radius = json.numberValue();
-        if (radius)
-            view.layer().setCornerRadius(*radius);
-        return radius.has_value();
-    });
-    Nib::registerProperty<View>("borderWidth", [](View& view, const Json& json) {
-        auto width = json.numberValue();
-        if (width)
-            view.layer().setBorderWidth(*width);
-        return width.has_value();
-    });
-    Nib::registerProperty<View>("borderColor", [](View& view, const Json& json) {
-        auto color = Nib::colorValue(json);
-        if (color)
-            view.layer().setBorderColor(*color);
-        return color.has_value();
-    });
+    layerProperty("cornerRadius", &Json::numberValue, &Layer::setCornerRadius);
+    layerProperty("borderWidth", &Json::numberValue, &Layer::setBorderWidth);
+    layerProperty("borderColor", Nib::colorValue, &Layer::setBorderColor);
 }
 
 void registerImageViewProperties() {

@@ -1,7 +1,6 @@
 #include "platform/ui/TouchDispatcher.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/PinchGestureRecognizer.h"
@@ -16,11 +15,7 @@ namespace {
 
 using State = GestureRecognizerState;
 
-bool isRunning(State state) { return state == State::Began || state == State::Changed; }
-
 double now() { return fnd::RunLoop::main().now(); }
-
-double distanceBetween(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 int depthOf(const View& view) {
     int depth = 0;
@@ -28,7 +23,6 @@ int depthOf(const View& view) {
         ++depth;
     return depth;
 }
-
 
 }  // namespace
 
@@ -108,14 +102,15 @@ void TouchDispatcher::update(TouchId id, Point location, Phase phase) {
 
 int TouchDispatcher::nextTapCount(Point location, double time) const {
     // A touch coming down soon after a tap, near it, continues the count (double tap and so on).
+    const double gap = GestureRecognizer::distance(location, _lastTapLocation);
     const bool continues = time - _lastTapTime <= TapGestureRecognizer::kMaximumTapInterval &&
-                           distanceBetween(location, _lastTapLocation) <= TapGestureRecognizer::kMaximumTapDistance;
+                           gap <= TapGestureRecognizer::kMaximumTapDistance;
     return continues ? _lastTapCount + 1 : 1;
 }
 
 void TouchDispatcher::recordTap(const TrackedTouch& tracked, double time) {
     const Point end = tracked.touch->windowLocation();
-    if (distanceBetween(end, tracked.start) > TapGestureRecognizer::kAllowableMovement) {
+    if (GestureRecognizer::distance(end, tracked.start) > TapGestureRecognizer::kAllowableMovement) {
         _lastTapCount = 0;
         _lastTapTime = -1e9;
         return;
@@ -217,7 +212,7 @@ bool TouchDispatcher::mayBegin(GestureRecognizer& recognizer) const {
         return false;
     return std::none_of(_participants.begin(), _participants.end(), [&](auto& p) {
         auto& other = *p.recognizer;
-        return &other != &recognizer && isRunning(other.state()) && !simultaneous(recognizer, other);
+        return &other != &recognizer && other.isRunning() && !simultaneous(recognizer, other);
     });
 }
 
@@ -258,7 +253,7 @@ void TouchDispatcher::prune() {
         auto view = participant.view.lock();
         if (recognizer.isEnabled() && view && recognizer.view() == view)
             continue;
-        if (isRunning(recognizer.state()))
+        if (recognizer.isRunning())
             recognizer.applyState(State::Cancelled);
         recognizer.resetToPossible();
         std::erase_if(_participants, [&](auto& p) { return p.recognizer.get() == &recognizer; });
@@ -273,7 +268,7 @@ void TouchDispatcher::endSequenceIfIdle() {
     for (auto& participant : finished) {
         auto& recognizer = *participant.recognizer;
         // A recognizer left running with no touches would never end: close it.
-        if (isRunning(recognizer.state()))
+        if (recognizer.isRunning())
             recognizer.applyState(State::Cancelled);
         if (recognizer.state() == State::Possible && recognizer.awaitsNextTouch())
             continue;

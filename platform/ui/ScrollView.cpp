@@ -321,11 +321,7 @@ void ScrollView::fingersLifted() {
 
 void ScrollView::settle(Point velocity) {
     _velocity = velocity;
-    _decelerating = true;
-    if (auto d = delegate())
-        d->scrollViewWillBeginDecelerating(*this);
-    if (_decelerating && _motion == Motion::None && !_dragging)
-        startFrames(Motion::Settling);
+    beginDecelerating(Motion::Settling);
 }
 
 void ScrollView::page(Point velocity) {
@@ -342,11 +338,16 @@ void ScrollView::page(Point velocity) {
                                 axis(_dragsVertically, offset.y, size.height, _dragStartPageY, velocity.y, hi.y) });
     // A release on the page itself still reports did-end-decelerating, on the next frame.
     _motionDuration = _fromOffset == _toOffset ? 0 : kPagingDuration;
+    beginDecelerating(Motion::Paging);
+}
+
+// The will-begin handler may take over (a drag, an animation of its own, setContentOffset).
+void ScrollView::beginDecelerating(Motion motion) {
     _decelerating = true;
     if (auto d = delegate())
         d->scrollViewWillBeginDecelerating(*this);
     if (_decelerating && _motion == Motion::None && !_dragging)
-        startFrames(Motion::Paging);
+        startFrames(motion);
 }
 
 // --- Frames ---

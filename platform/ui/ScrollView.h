@@ -178,6 +178,7 @@ private:
 
     void settle(Point velocity);
     void page(Point velocity);
+    void beginDecelerating(Motion motion);
     void startFrames(Motion motion);
     void stopFrames();
     void frame();

@@ -2,8 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -12,6 +10,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ClassRegistry.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/View.h"
@@ -328,13 +327,6 @@ Nib::Objects buildFromTemplate(const std::string& file, const fnd::Json& parsed,
     return *objects;
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::optional<double> number(const fnd::Json& value) {
     auto n = value.numberValue();
     return n && std::isfinite(*n) ? n : std::nullopt;
@@ -391,7 +383,7 @@ Nib::Objects Nib::load(const std::string& name, NibOwner* owner, std::string* er
     auto path = fnd::Bundle::main().layoutPath(name);
     if (!path)
         return report(name, "not found in the bundle's layouts", error);
-    auto bytes = readFile(*path);
+    auto bytes = fnd::readFileBytes(*path);
     if (!bytes)
         return report(name, "cannot be read", error);
     auto parsed = fnd::Json::parse(*bytes);

@@ -80,11 +80,12 @@ public:
         });
     }
 
-    // The common case: `read` turns the value into an optional argument for `set`.
+    // The common case: `read` turns the value into an optional argument for `set`; a Json
+    // member reader (&fnd::Json::boolValue) will do.
     template <class T, class Value, class Reader>
     static void registerProperty(const std::string& key, Reader read, void (T::*set)(Value)) {
         registerProperty<T>(key, std::function<bool(T&, const fnd::Json&)>([read, set](T& object, const fnd::Json& json) {
-            auto value = read(json);
+            auto value = std::invoke(read, json);
             if (value)
                 (object.*set)(*value);
             return value.has_value();

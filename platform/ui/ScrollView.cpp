@@ -601,42 +601,29 @@ void ScrollView::notifyDidScroll() {
 
 // --- Interface files ---
 
-namespace {
-
-template <class Set>
-void boolProperty(const std::string& key, Set set) {
-    Nib::registerProperty<ScrollView>(key, [set](ScrollView& view, const fnd::Json& json) {
-        auto value = json.boolValue();
-        if (value)
-            set(view, *value);
-        return value.has_value();
-    });
-}
-
-}  // namespace
-
 void registerScrollViewClass() {
     static std::once_flag once;
     std::call_once(once, [] {
         fnd::registerClass<ScrollView>("UIScrollView");
-        boolProperty("pagingEnabled", [](ScrollView& v, bool on) { v.setPagingEnabled(on); });
-        boolProperty("bounces", [](ScrollView& v, bool on) { v.setBounces(on); });
-        boolProperty("scrollEnabled", [](ScrollView& v, bool on) { v.setScrollEnabled(on); });
-        boolProperty("alwaysBounceVertical", [](ScrollView& v, bool on) { v.setAlwaysBounceVertical(on); });
-        boolProperty("alwaysBounceHorizontal", [](ScrollView& v, bool on) { v.setAlwaysBounceHorizontal(on); });
-        boolProperty("showsScrollIndicators", [](ScrollView& v, bool on) {
-            v.setShowsVerticalScrollIndicator(on);
-            v.setShowsHorizontalScrollIndicator(on);
+        auto boolProperty = [](const std::string& key, void (ScrollView::*set)(bool)) {
+            Nib::registerProperty<ScrollView>(key, &fnd::Json::boolValue, set);
+        };
+        boolProperty("pagingEnabled", &ScrollView::setPagingEnabled);
+        boolProperty("bounces", &ScrollView::setBounces);
+        boolProperty("scrollEnabled", &ScrollView::setScrollEnabled);
+        boolProperty("alwaysBounceVertical", &ScrollView::setAlwaysBounceVertical);
+        boolProperty("alwaysBounceHorizontal", &ScrollView::setAlwaysBounceHorizontal);
+        Nib::registerProperty<ScrollView>("showsScrollIndicators", [](ScrollView& view, const fnd::Json& json) {
+            auto shows = json.boolValue();
+            if (shows) {
+                view.setShowsVerticalScrollIndicator(*shows);
+                view.setShowsHorizontalScrollIndicator(*shows);
+            }
+            return shows.has_value();
         });
-        boolProperty("showsVerticalScrollIndicator", [](ScrollView& v, bool on) { v.setShowsVerticalScrollIndicator(on); });
-        boolProperty("showsHorizontalScrollIndicator",
-                     [](ScrollView& v, bool on) { v.setShowsHorizontalScrollIndicator(on); });
-        Nib::registerProperty<ScrollView>("contentSize", [](ScrollView& view, const fnd::Json& json) {
-            auto size = Nib::sizeValue(json);
-            if (size)
-                view.setContentSize(*size);
-            return size.has_value();
-        });
+        boolProperty("showsVerticalScrollIndicator", &ScrollView::setShowsVerticalScrollIndicator);
+        boolProperty("showsHorizontalScrollIndicator", &ScrollView::setShowsHorizontalScrollIndicator);
+        Nib::registerProperty<ScrollView>("contentSize", Nib::sizeValue, &ScrollView::setContentSize);
     });
 }
 

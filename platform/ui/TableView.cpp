@@ -516,42 +516,26 @@ std::optional<double> heightValue(const Json& value) {
     return number && std::isfinite(*number) && *number >= 0 ? number : std::nullopt;
 }
 
-template <class T, class Value, class Reader>
-void property(const std::string& key, Reader read, void (T::*set)(Value)) {
-    Nib::registerProperty<T>(key, [read, set](T& object, const Json& json) {
-        auto value = read(json);
-        if (value)
-            (object.*set)(*value);
-        return value.has_value();
-    });
-}
-
 void registerCellProperties() {
-    property<TableViewCell>("reuseIdentifier", [](const Json& json) { return json.stringValue(); },
-                            &TableViewCell::setReuseIdentifier);
-    property<TableViewCell>("selectionStyle", [](const Json& json) {
-        auto text = json.stringValue();
-        if (text && *text == "none")
-            return std::optional(TableViewCellSelectionStyle::None);
-        if (text && *text == "default")
-            return std::optional(TableViewCellSelectionStyle::Default);
-        return std::optional<TableViewCellSelectionStyle>();
+    Nib::registerProperty<TableViewCell>("reuseIdentifier", &Json::stringValue, &TableViewCell::setReuseIdentifier);
+    Nib::registerProperty<TableViewCell>("selectionStyle", [](const Json& json) {
+        return Nib::namedValue<TableViewCellSelectionStyle>(
+            json, { { "none", TableViewCellSelectionStyle::None }, { "default", TableViewCellSelectionStyle::Default } });
     }, &TableViewCell::setSelectionStyle);
-    property<TableViewCell>("separatorInset", insetsValue, &TableViewCell::setSeparatorInset);
-    property<TableViewCell>("layoutMargins", insetsValue, &TableViewCell::setLayoutMargins);
+    Nib::registerProperty<TableViewCell>("separatorInset", insetsValue, &TableViewCell::setSeparatorInset);
+    Nib::registerProperty<TableViewCell>("layoutMargins", insetsValue, &TableViewCell::setLayoutMargins);
 }
 
 void registerTableProperties() {
-    property<TableView>("rowHeight", heightValue, &TableView::setRowHeight);
-    property<TableView>("sectionFooterHeight", heightValue, &TableView::setSectionFooterHeight);
-    property<TableView>("separatorColor", [](const Json& json) {
+    Nib::registerProperty<TableView>("rowHeight", heightValue, &TableView::setRowHeight);
+    Nib::registerProperty<TableView>("sectionFooterHeight", heightValue, &TableView::setSectionFooterHeight);
+    Nib::registerProperty<TableView>("separatorColor", [](const Json& json) {
         auto color = Nib::colorValue(json);
         return color ? std::optional(std::optional(*color)) : std::nullopt;
     }, &TableView::setSeparatorColor);
-    property<TableView>("separatorInset", insetsValue, &TableView::setSeparatorInset);
-    property<TableView>("layoutMargins", insetsValue, &TableView::setLayoutMargins);
-    property<TableView>("allowsSelection", [](const Json& json) { return json.boolValue(); },
-                        &TableView::setAllowsSelection);
+    Nib::registerProperty<TableView>("separatorInset", insetsValue, &TableView::setSeparatorInset);
+    Nib::registerProperty<TableView>("layoutMargins", insetsValue, &TableView::setLayoutMargins);
+    Nib::registerProperty<TableView>("allowsSelection", &Json::boolValue, &TableView::setAllowsSelection);
 }
 
 }  // namespace

@@ -161,12 +161,7 @@ void registerWebViewClass() {
     static std::once_flag once;
     std::call_once(once, [] {
         fnd::registerClass<WebView>("UIWebView");
-        Nib::registerProperty<WebView>("scalesPageToFit", [](WebView& view, const fnd::Json& json) {
-            auto value = json.boolValue();
-            if (value)
-                view.setScalesPageToFit(*value);
-            return value.has_value();
-        });
+        Nib::registerProperty<WebView>("scalesPageToFit", &fnd::Json::boolValue, &WebView::setScalesPageToFit);
     });
 }
 

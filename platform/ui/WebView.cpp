@@ -104,7 +104,7 @@ void WebView::connectEngine() {
         return;
     auto self = std::static_pointer_cast<WebView>(weak_from_this().lock());
     if (self)
-        _engine->setClient(std::shared_ptr<WebEngineClient>(self, this));
+        _engine->setClient(self);
     _engine->setScalesPageToFit(_scalesPageToFit);
     if (self && window())
         _engine->attach(self);

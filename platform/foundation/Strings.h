@@ -18,6 +18,9 @@ float floatValue(std::string_view text);
 // Keeps empty parts: "a||b" gives three parts, "" gives one empty part.
 std::vector<std::string> componentsSeparatedBy(std::string_view text, std::string_view separator);
 
+// A-Z to a-z, every other byte as it is, whatever the locale: for schemes, tokens and names.
+std::string asciiLowercased(std::string_view text);
+
 // Every non-overlapping occurrence, left to right. An empty pattern changes nothing.
 std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
 

@@ -1,7 +1,8 @@
 #include "platform/foundation/Url.h"
 
+#include "platform/foundation/Strings.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace fnd {
 
@@ -62,9 +63,7 @@ std::optional<Url> Url::parse(std::string_view text) {
     const auto colon = text.find(':');
     if (colon == std::string_view::npos || !isValidScheme(text.substr(0, colon)))
         return std::nullopt;
-    url._scheme = std::string(text.substr(0, colon));
-    std::transform(url._scheme.begin(), url._scheme.end(), url._scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    url._scheme = asciiLowercased(text.substr(0, colon));
     std::string_view rest = text.substr(colon + 1);
 
     if (const auto hash = rest.find('#'); hash != std::string_view::npos) {

@@ -1,5 +1,7 @@
 #include "platform/net/Charset.h"
 
+#include "platform/foundation/Strings.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -17,14 +19,6 @@ std::string_view trimmed(std::string_view text)
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-std::string lowercased(std::string_view text)
-{
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return result;
 }
 
 // A charset name is an HTTP token. Anything else (iconv's "//IGNORE" or "//TRANSLIT" suffixes
@@ -89,7 +83,7 @@ std::optional<std::string> Charset::fromContentType(std::string_view contentType
         std::string_view parameter = contentType.substr(start + 1,
             end == std::string_view::npos ? std::string_view::npos : end - start - 1);
         size_t equals = parameter.find('=');
-        if (equals != std::string_view::npos && lowercased(trimmed(parameter.substr(0, equals))) == "charset") {
+        if (equals != std::string_view::npos && fnd::asciiLowercased(trimmed(parameter.substr(0, equals))) == "charset") {
             std::string_view value = trimmed(parameter.substr(equals + 1));
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
                 value = value.substr(1, value.size() - 2);
@@ -105,7 +99,7 @@ std::optional<std::string> Charset::decode(std::string_view bytes, const std::st
     if (!isTokenName(charsetName))
         return std::nullopt;
     // glibc's UTF-8 decoder lets code points past U+10FFFF through, so UTF-8 is checked here.
-    if (isUtf8Name(lowercased(charsetName))) {
+    if (isUtf8Name(fnd::asciiLowercased(charsetName))) {
         if (!isValidUtf8(bytes))
             return std::nullopt;
         return std::string(bytes);

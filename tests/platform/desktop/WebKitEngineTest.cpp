@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +97,41 @@ TEST(WebKitEngineTest, LoadsRunsScriptsGoesBackAndMirrorsScrolling) {
         EXPECT_EQ(evaluate(web, "document.title"), "Page A");
         EXPECT_EQ(log.failed, 0);
         EXPECT_EQ(server.requestsTo("/a").size() + server.requestsTo("/b").size() >= 2, true);
+    };
+    EXPECT_EQ(run.start(), 0);
+}
+
+// As the article page has it: a clear web view that is not opaque lets the window show where
+// the page draws nothing, and a page wider than the view is zoomed out to its width.
+TEST(WebKitEngineTest, AClearPageShowsWhatIsBeneathAndAWidePageIsZoomedToFit) {
+    LoopbackServer server;
+    testsupport::Reply wide;
+    wide.contentType = "text/html; charset=utf-8";
+    wide.body = "<!doctype html><html><body style='margin:0'><div style='width:750px;height:10px'></div></body></html>";
+    server.on("/wide", wide);
+    DesktopRun run;
+    WebWorld world;
+    run.launch = [&](DesktopRun& r) {
+        world.build(r);
+        r.window->setBackgroundColor(Color(1, 0, 0, 1));
+        world.web->setOpaque(false);
+        world.web->setBackgroundColor(Color::clearColor());
+        world.web->setScalesPageToFit(true);
+    };
+    run.script = [&](DesktopRun& r) {
+        auto* engine = dynamic_cast<desktop::WebKitEngine*>(world.web->engine().get());
+        ASSERT_TRUE(engine);
+        world.web->loadRequest(server.url("/wide"));
+        ASSERT_TRUE(DesktopRun::waitUntil([&] { return world.log->finished == 1; }, kLoadSeconds));
+        EXPECT_TRUE(DesktopRun::waitUntil(
+            [&] { return std::abs(webkit_web_view_get_zoom_level(engine->page()) - 0.5) < 0.01; }, 5))
+            << webkit_web_view_get_zoom_level(engine->page());
+
+        DesktopRun::pump(0.3);
+        GdkPixbuf* shot = r.screenshot();
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(DesktopRun::showsColour(shot, 100, 300, 0xff0000)) << "the window through the page";
+        g_object_unref(shot);
     };
     EXPECT_EQ(run.start(), 0);
 }

@@ -37,14 +37,18 @@ std::string_view textOf(const nlohmann::json& value) {
     return text ? std::string_view(*text) : std::string_view();
 }
 
-bool isWebUrl(const nlohmann::json& value) {
-    const auto url = value.is_string() ? Url::parse(textOf(value)) : std::nullopt;
-    return url && (url->scheme() == "http" || url->scheme() == "https");
+std::optional<Url> webUrl(const nlohmann::json& value) {
+    auto url = value.is_string() ? Url::parse(textOf(value)) : std::nullopt;
+    if (url && (url->scheme() == "http" || url->scheme() == "https"))
+        return url;
+    return std::nullopt;
 }
 
+bool isWebUrl(const nlohmann::json& value) { return webUrl(value).has_value(); }
+
 bool isServerBase(const nlohmann::json& value) {
-    const auto url = value.is_string() ? Url::parse(textOf(value)) : std::nullopt;
-    return isWebUrl(value) && (url->path().empty() || url->path() == "/") && !url->query() && !url->fragment();
+    const auto url = webUrl(value);
+    return url && (url->path().empty() || url->path() == "/") && !url->query() && !url->fragment();
 }
 
 std::optional<ScreenMetrics> parseScreen(std::string_view text) {

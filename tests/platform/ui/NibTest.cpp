@@ -33,10 +33,7 @@ public:
     std::string className() const override { return "TestRecordingView"; }
     void awakeFromNib() override { awakeLog().push_back(std::to_string(tag())); }
     bool setOutlet(const std::string& name, const std::shared_ptr<fnd::Object>& object) override {
-        if (name != "nameLabel")
-            return false;
-        nameLabel = std::dynamic_pointer_cast<Label>(object);
-        return nameLabel != nullptr;
+        return name == "nameLabel" && connectOutlet(nameLabel, object);
     }
     std::shared_ptr<Label> nameLabel;
 };
@@ -49,16 +46,15 @@ const bool kRegistered = fnd::registerClass<RecordingView>("TestRecordingView") 
 
 class SearchOwner : public NibOwner {
 public:
+    // Typed as the screens' owners are: an outlet naming an object of another class fails the load.
     bool setOutlet(const std::string& name, const std::shared_ptr<fnd::Object>& object) override {
         if (name == "view")
-            view = std::dynamic_pointer_cast<View>(object);
-        else if (name == "ed_search")
-            field = std::dynamic_pointer_cast<TextField>(object);
-        else if (name == "indicator")
-            indicator = std::dynamic_pointer_cast<ActivityIndicatorView>(object);
-        else
-            return false;
-        return object != nullptr;
+            return connectOutlet(view, object);
+        if (name == "ed_search")
+            return connectOutlet(field, object);
+        if (name == "indicator")
+            return connectOutlet(indicator, object);
+        return false;
     }
     std::function<void(Control&)> actionNamed(const std::string& name) override {
         if (name != "btn_back:" && name != "btn_search:")
@@ -228,6 +224,7 @@ TEST(Nib, MalformedFilesFailWithAClearMessage) {
         { "duplicate-id.json", "the id \"a\" is used twice" },
         { "dangling-outlet.json", "the outlet \"view\" names no object (\"missing\")" },
         { "unknown-owner-outlet.json", "no outlet \"nothing\"" },
+        { "outlet-of-wrong-class.json", "no outlet \"ed_search\" for a UILabel" },
         { "outlet-on-plain-view.json", "this class has no outlets" },
         { "unknown-action.json", "the owner has no action \"btn_gone:\"" },
         { "unknown-event.json", "unknown event \"touchUpSideways\"" },

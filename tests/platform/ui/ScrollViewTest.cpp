@@ -561,6 +561,8 @@ TEST_F(ZoomTest, PinchZoomsTheViewBouncingBackToTheLimits) {
         EXPECT_NEAR(zoom->contentSize().width, kWidth * c.rest, 1e-6) << c.name;
     }
     EXPECT_FALSE(log->named("zoom").empty());
+    // The gallery resets its pages on every end of deceleration: a zoom's bounce-back is none.
+    EXPECT_TRUE(log->named("endDecel").empty());
 }
 
 TEST_F(ZoomTest, ZoomScaleOneRestoresTheViewAndContentAtOnce) {

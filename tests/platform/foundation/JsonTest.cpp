@@ -1,20 +1,15 @@
 #include "platform/foundation/Json.h"
 
+#include "platform/foundation/Files.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 namespace {
-
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
 
 // The i_ files our own rules decide: lone surrogates and bytes that are not UTF-8 give nothing,
 // a leading BOM is skipped.
@@ -35,9 +30,10 @@ TEST(Json, ConformanceSuite) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        const std::string bytes = readBytes(entry.path());
+        const auto bytes = fnd::readFileBytes(entry.path());
+        ASSERT_TRUE(bytes) << name;
         const auto start = std::chrono::steady_clock::now();
-        const bool accepted = fnd::Json::parse(bytes).has_value();
+        const bool accepted = fnd::Json::parse(*bytes).has_value();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         EXPECT_LT(took.count(), 1.0) << name;
         if (name.starts_with("y_")) {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/foundation/Files.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -30,10 +31,7 @@ public:
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    std::string read(std::string_view name) const {
-        std::ifstream in(_path / name, std::ios::binary);
-        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    }
+    std::string read(std::string_view name) const { return fnd::readFileBytes(_path / name).value_or(""); }
 
 private:
     std::filesystem::path _path;

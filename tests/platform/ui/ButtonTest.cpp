@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/foundation/RunLoop.h"
-#include "platform/foundation/VirtualClock.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/PanGestureRecognizer.h"
-#include "platform/ui/Window.h"
-#include "tests/support/TouchDriver.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Touch.h"
+#include "tests/platform/ui/GestureFixture.h"
 
 using namespace ui;
 
@@ -99,14 +95,9 @@ TEST(Button, LayoutCentresImageAndTitleAboveTheBackground) {
 }
 
 namespace {
-struct DispatchedButton : ::testing::Test {
-    DispatchedButton() { fnd::RunLoop::main().reset(std::make_shared<fnd::VirtualClock>()); }
-    ~DispatchedButton() override { fnd::RunLoop::main().reset(std::make_shared<fnd::VirtualClock>()); }
-
-    std::shared_ptr<Window> window { View::create<Window>(Rect(0, 0, 375, 667)) };
+struct DispatchedButton : gesturetest::GestureFixture {
     std::shared_ptr<View> strip { View::create(Rect(0, 100, 375, 40)) };
     std::shared_ptr<Button> tab { View::create<Button>(Rect(82, 10, 82, 21)) };
-    testsupport::TouchDriver driver { *window };
     int presses = 0;
 
     void SetUp() override {

@@ -31,10 +31,8 @@ std::optional<Transform3D> KeyframeAnimation::transformAt(double elapsed) const 
     // Add the last value once per completed pass.
     const Transform3D& last = _values.back();
     auto turn = value.rotationComponent(), lastTurn = last.rotationComponent();
-    if (turn && lastTurn && (turn->angle == 0 || turn->sameAxis(*lastTurn))) {
-        return Transform3D::rotation(turn->angle + lastTurn->angle * phase.pass, lastTurn->x, lastTurn->y,
-                                     lastTurn->z);
-    }
+    if (auto axis = Transform3D::sharedTurnAxis(turn, lastTurn))
+        return Transform3D::rotation(turn->angle + lastTurn->angle * phase.pass, axis->x, axis->y, axis->z);
     // Other transforms are multiplied out; a bound keeps an endless one cheap.
     for (double i = 0; i < std::min(phase.pass, 1000.0); ++i)
         value = Transform3D::concat(value, last);

@@ -49,19 +49,15 @@ Transform3D Transform3D::concat(const Transform3D& first, const Transform3D& the
     Transform3D result = fromElements(r);
     // Turns about one axis add up; anything else is only a matrix.
     auto ra = first.rotationComponent(), rb = then.rotationComponent();
-    if (ra && rb && (ra->angle == 0 || rb->angle == 0 || ra->sameAxis(*rb))) {
-        Rotation axis = ra->angle == 0 ? *rb : *ra;
-        result._rotation = Rotation { ra->angle + rb->angle, axis.x, axis.y, axis.z };
-    }
+    if (auto axis = sharedTurnAxis(ra, rb))
+        result._rotation = Rotation { ra->angle + rb->angle, axis->x, axis->y, axis->z };
     return result;
 }
 
 Transform3D Transform3D::interpolate(const Transform3D& from, const Transform3D& to, double progress) {
     auto ra = from.rotationComponent(), rb = to.rotationComponent();
-    if (ra && rb && (ra->angle == 0 || rb->angle == 0 || ra->sameAxis(*rb))) {
-        const Rotation axis = rb->angle == 0 ? *ra : *rb;
-        return rotation(ra->angle + (rb->angle - ra->angle) * progress, axis.x, axis.y, axis.z);
-    }
+    if (auto axis = sharedTurnAxis(ra, rb))
+        return rotation(ra->angle + (rb->angle - ra->angle) * progress, axis->x, axis->y, axis->z);
     const Matrix a = elements(from), b = elements(to);
     Matrix r {};
     for (std::size_t i = 0; i < r.size(); ++i)
@@ -75,6 +71,16 @@ std::optional<Transform3D::Rotation> Transform3D::rotationComponent() const {
     if (isIdentity())
         return Rotation {};
     return std::nullopt;
+}
+
+std::optional<Transform3D::Rotation> Transform3D::sharedTurnAxis(const std::optional<Rotation>& a,
+                                                                 const std::optional<Rotation>& b) {
+    if (!a || !b)
+        return std::nullopt;
+    const Rotation& turned = a->angle == 0 ? *b : *a;
+    if (a->angle != 0 && b->angle != 0 && !a->sameAxis(*b))
+        return std::nullopt;
+    return Rotation { 0, turned.x, turned.y, turned.z };
 }
 
 bool Transform3D::operator==(const Transform3D& o) const { return elements(*this) == elements(o); }

@@ -52,6 +52,9 @@ struct Transform3D {
 
     // The turn this transform was made as, if it is one (identity is a zero turn).
     std::optional<Rotation> rotationComponent() const;
+    // The axis two turns share, if both are turns about one axis; a zero turn shares any axis.
+    // The result's angle is 0.
+    static std::optional<Rotation> sharedTurnAxis(const std::optional<Rotation>& a, const std::optional<Rotation>& b);
     // The flat projection (no perspective): what a 2-D drawer applies.
     AffineTransform affine() const { return { m11, m12, m21, m22, m41, m42 }; }
     Point apply(Point p) const { return affine().apply(p); }

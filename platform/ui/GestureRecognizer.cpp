@@ -12,10 +12,6 @@ namespace {
 
 constexpr double kVelocityWindow = 0.1;
 
-bool isActive(GestureRecognizerState state) {
-    return state == GestureRecognizerState::Began || state == GestureRecognizerState::Changed;
-}
-
 }  // namespace
 
 void GestureRecognizer::addTarget(Action action) {
@@ -29,7 +25,7 @@ void GestureRecognizer::setEnabled(bool enabled) {
     _enabled = enabled;
     if (enabled)
         return;
-    if (isActive(_state))
+    if (isRunning())
         applyState(GestureRecognizerState::Cancelled);
     else if (_state == GestureRecognizerState::Possible)
         fail();
@@ -43,7 +39,7 @@ Point GestureRecognizer::locationInView(const View* view) const {
 }
 
 void GestureRecognizer::touchesCancelled(const TouchSet&) {
-    if (isActive(_state))
+    if (isRunning())
         setState(GestureRecognizerState::Cancelled);
     else if (_state == GestureRecognizerState::Possible)
         setState(GestureRecognizerState::Failed);
@@ -85,7 +81,9 @@ void GestureRecognizer::resetToPossible() {
     reset();
 }
 
-bool GestureRecognizer::isRunning() const { return isActive(_state); }
+bool GestureRecognizer::isRunning() const {
+    return _state == GestureRecognizerState::Began || _state == GestureRecognizerState::Changed;
+}
 
 void GestureRecognizer::reportChange() {
     if (isRunning())
@@ -152,7 +150,7 @@ bool GestureRecognizer::heldTouch(const Touch* touch) const {
 }
 
 bool GestureRecognizer::isTracking() const {
-    return (_state == GestureRecognizerState::Possible && !_requestedState) || isActive(_state);
+    return (_state == GestureRecognizerState::Possible && !_requestedState) || isRunning();
 }
 
 std::optional<GestureRecognizerState> GestureRecognizer::takeRequestedState() {

@@ -161,6 +161,20 @@ void DesktopRun::key(unsigned keysym) {
     pump(0.05);
 }
 
+void DesktopRun::wheel(ui::Point point, unsigned button, unsigned heldKey) {
+    moveTo(point);
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const KeyCode held = heldKey ? XKeysymToKeycode(display, heldKey) : 0;
+    if (held)
+        XTestFakeKeyEvent(display, held, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+    if (held)
+        XTestFakeKeyEvent(display, held, False, CurrentTime);
+    XFlush(display);
+    pump(0.05);
+}
+
 void DesktopRun::click(ui::Point point) {
     press(point);
     release(point);

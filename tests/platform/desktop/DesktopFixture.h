@@ -43,6 +43,9 @@ public:
     void release(ui::Point point);
     void click(ui::Point point);
     void drag(ui::Point from, ui::Point to, int steps = 12);
+    // One wheel step at `point`: X button 4 up, 5 down, 6 left, 7 right; with `heldKey` (an X
+    // keysym such as GDK_KEY_Control_L) held down, if given.
+    void wheel(ui::Point point, unsigned button, unsigned heldKey = 0);
     // A key pressed and released (an X keysym such as GDK_KEY_a or GDK_KEY_Return).
     void key(unsigned keysym);
 

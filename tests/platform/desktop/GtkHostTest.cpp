@@ -16,6 +16,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/platform/desktop/DesktopFixture.h"
@@ -262,6 +263,52 @@ TEST(GtkHostTest, DragScrollsAList) {
         DesktopRun::waitUntil([&] { return !list->isDecelerating(); }, 5);
         EXPECT_GT(list->contentOffset().y, 200);
         EXPECT_LE(list->contentOffset().y, list->maximumContentOffset().y);
+    };
+    EXPECT_EQ(run.start(), 0);
+}
+
+// The wheel moves the innermost scroll view under the pointer that can move that way: a list
+// inside a sideways pager, as the gallery nests them. Ctrl+wheel pinches, ending by itself.
+TEST(GtkHostTest, WheelScrollsTheInnermostScrollViewThatCanMoveAndCtrlWheelPinches) {
+    DesktopRun run;
+    std::shared_ptr<ScrollView> pager, list;
+    std::vector<GestureRecognizerState> pinchStates;
+    double pinchScale = 1;
+    run.launch = [&](DesktopRun& r) {
+        r.makeWindow();
+        pager = View::create<ScrollView>(Rect(0, 0, 375, 667));
+        pager->setContentSize({ 375 * 3, 667 });
+        list = View::create<ScrollView>(Rect(0, 0, 375, 667));
+        list->setContentSize({ 375, 4000 });
+        pager->addSubview(list);
+        r.window->addSubview(pager);
+        auto pinch = GestureRecognizer::create<PinchGestureRecognizer>();
+        pinch->addTarget([&](GestureRecognizer& g) {
+            pinchStates.push_back(g.state());
+            pinchScale = static_cast<PinchGestureRecognizer&>(g).scale();
+        });
+        r.window->addGestureRecognizer(pinch);
+        r.window->makeKeyAndVisible();
+    };
+    run.script = [&](DesktopRun& r) {
+        ASSERT_TRUE(DesktopRun::waitUntil([&] { return gtk_widget_get_mapped(r.host().toplevel()); }));
+        DesktopRun::pump(0.2);
+        const Point middle { 187, 333 };
+        r.wheel(middle, 5);
+        EXPECT_TRUE(DesktopRun::waitUntil([&] { return list->contentOffset().y > 0; }, 2)) << "down: the list";
+        EXPECT_EQ(pager->contentOffset().x, 0);
+        r.wheel(middle, 7);
+        EXPECT_TRUE(DesktopRun::waitUntil([&] { return pager->contentOffset().x > 0; }, 2))
+            << "sideways: the pager, as the list cannot";
+
+        const double listY = list->contentOffset().y;
+        r.wheel(middle, 4, GDK_KEY_Control_L);
+        r.wheel(middle, 4, GDK_KEY_Control_L);
+        EXPECT_EQ(list->contentOffset().y, listY) << "a pinch does not scroll";
+        ASSERT_FALSE(pinchStates.empty());
+        EXPECT_EQ(pinchStates.front(), GestureRecognizerState::Began);
+        EXPECT_GT(pinchScale, 1.1) << "up zooms in";
+        EXPECT_TRUE(DesktopRun::waitUntil([&] { return pinchStates.back() == GestureRecognizerState::Ended; }, 2));
     };
     EXPECT_EQ(run.start(), 0);
 }

@@ -415,6 +415,11 @@ std::optional<Size> Nib::sizeValue(const fnd::Json& value) {
     return n ? std::optional(Size { (*n)[0], (*n)[1] }) : std::nullopt;
 }
 
+std::optional<EdgeInsets> Nib::insetsValue(const fnd::Json& value) {
+    auto n = numbers(value, 4);
+    return n ? std::optional(EdgeInsets { (*n)[0], (*n)[1], (*n)[2], (*n)[3] }) : std::nullopt;
+}
+
 std::optional<Color> Nib::colorValue(const fnd::Json& value) {
     if (auto text = value.stringValue()) {
         if (text->starts_with("#"))

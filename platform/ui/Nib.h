@@ -95,6 +95,8 @@ public:
     // Readers for property values, shared with the setters of other classes.
     static std::optional<Rect> rectValue(const fnd::Json& value);
     static std::optional<Size> sizeValue(const fnd::Json& value);
+    // [top, left, bottom, right].
+    static std::optional<EdgeInsets> insetsValue(const fnd::Json& value);
     static std::optional<Color> colorValue(const fnd::Json& value);
     static std::optional<Font> fontValue(const fnd::Json& value);
     static std::optional<TextAlignment> textAlignmentValue(const fnd::Json& value);

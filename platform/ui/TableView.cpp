@@ -497,20 +497,6 @@ namespace {
 
 using fnd::Json;
 
-std::optional<EdgeInsets> insetsValue(const Json& value) {
-    if (!value.isArray() || value.size() != 4)
-        return std::nullopt;
-    double n[4];
-    std::size_t i = 0;
-    for (const auto& element : value.elements()) {
-        auto number = element.numberValue();
-        if (!number || !std::isfinite(*number))
-            return std::nullopt;
-        n[i++] = *number;
-    }
-    return EdgeInsets { n[0], n[1], n[2], n[3] };
-}
-
 std::optional<double> heightValue(const Json& value) {
     auto number = value.numberValue();
     return number && std::isfinite(*number) && *number >= 0 ? number : std::nullopt;
@@ -522,8 +508,8 @@ void registerCellProperties() {
         return Nib::namedValue<TableViewCellSelectionStyle>(
             json, { { "none", TableViewCellSelectionStyle::None }, { "default", TableViewCellSelectionStyle::Default } });
     }, &TableViewCell::setSelectionStyle);
-    Nib::registerProperty<TableViewCell>("separatorInset", insetsValue, &TableViewCell::setSeparatorInset);
-    Nib::registerProperty<TableViewCell>("layoutMargins", insetsValue, &TableViewCell::setLayoutMargins);
+    Nib::registerProperty<TableViewCell>("separatorInset", Nib::insetsValue, &TableViewCell::setSeparatorInset);
+    Nib::registerProperty<TableViewCell>("layoutMargins", Nib::insetsValue, &TableViewCell::setLayoutMargins);
 }
 
 void registerTableProperties() {
@@ -533,8 +519,8 @@ void registerTableProperties() {
         auto color = Nib::colorValue(json);
         return color ? std::optional(std::optional(*color)) : std::nullopt;
     }, &TableView::setSeparatorColor);
-    Nib::registerProperty<TableView>("separatorInset", insetsValue, &TableView::setSeparatorInset);
-    Nib::registerProperty<TableView>("layoutMargins", insetsValue, &TableView::setLayoutMargins);
+    Nib::registerProperty<TableView>("separatorInset", Nib::insetsValue, &TableView::setSeparatorInset);
+    Nib::registerProperty<TableView>("layoutMargins", Nib::insetsValue, &TableView::setLayoutMargins);
     Nib::registerProperty<TableView>("allowsSelection", &Json::boolValue, &TableView::setAllowsSelection);
 }
 

@@ -49,6 +49,7 @@ void TouchDispatcher::touchBegan(TouchId id, Point location) {
     const double time = now();
     auto touch = std::make_shared<Touch>();
     touch->setWindow(keep);
+    // Twice: a new touch's previous location is where it came down.
     touch->moveTo(location, time);
     touch->moveTo(location, time);
     touch->setPhase(TouchPhase::Began);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
@@ -16,6 +18,15 @@ public:
     using View::View;
     void layoutSubviews() override { ++layouts; }
     int layouts { 0 };
+};
+
+// Records the move hooks, as a web view or a text field reacts to them.
+class HookView : public View {
+public:
+    using View::View;
+    void didMoveToSuperview() override { events.push_back(superview() ? "superview" : "no superview"); }
+    void didMoveToWindow() override { events.push_back(window() ? "window" : "no window"); }
+    std::vector<std::string> events;
 };
 
 }  // namespace
@@ -101,6 +112,20 @@ TEST(ViewTree, AutoresizingFollowsTheSuperviewsSize) {
     parent->addSubview(band);
     parent->setFrame(Rect(0, 0, 375, 120));
     EXPECT_EQ(band->frame(), Rect(0, 100, 375, 20));
+}
+
+TEST(ViewTree, MoveHooksReachTheWholeSubtreeAndTheWindowHookOnlyWhenTheWindowChanges) {
+    auto window = View::create<Window>(Rect(0, 0, 100, 100));
+    auto page = View::create(), other = View::create();
+    auto web = View::create<HookView>();
+    page->addSubview(web);
+    window->addSubview(page);
+    window->addSubview(other);
+    other->addSubview(web);  // to another parent in the same window
+    window->bringSubviewToFront(page);
+    other->sendSubviewToBack(web);
+    other->removeFromSuperview();  // an ancestor leaves the window
+    EXPECT_EQ(web->events, (std::vector<std::string> { "superview", "window", "superview", "no window" }));
 }
 
 TEST(ViewTree, EachAutoresizingMaskSharesTheSuperviewsGrowth) {

@@ -31,10 +31,7 @@ public:
     std::string className() const override { return "TestTitleCell"; }
 
     bool setOutlet(const std::string& name, const std::shared_ptr<fnd::Object>& object) override {
-        if (name != "titleLabel")
-            return false;
-        titleLabel = std::dynamic_pointer_cast<ui::Label>(object);
-        return titleLabel != nullptr;
+        return name == "titleLabel" && connectOutlet(titleLabel, object);
     }
 
     std::shared_ptr<ui::Label> label() {
@@ -462,6 +459,30 @@ TEST_F(TableViewTest, SettingTheDelegateAgainAsksAgain) {
     ASSERT_FALSE(rows->log.empty());
     EXPECT_EQ(rows->log.back(), "did-scroll 10");
     EXPECT_EQ(table->tableDelegate(), rows);
+}
+
+// The screens hand themselves over by reference; the table must not keep them, nor call them once gone.
+TEST_F(TableViewTest, ASourceAndDelegateHandedByReferenceAreNotKept) {
+    rows->rowsPerSection = { 3 };
+    table->setDataSource(*rows);
+    table->setDelegate(*rows);
+    table->reloadData();
+    EXPECT_EQ(table->dataSource(), rows);
+    EXPECT_EQ(table->tableDelegate(), rows);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3);
+
+    std::weak_ptr<Rows> page = rows;
+    rows.reset();
+    EXPECT_TRUE(page.expired());
+    EXPECT_EQ(table->delegate(), nullptr);
+    table->setContentOffset({ 0, 10 });
+    table->reloadData();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+
+    // An object no shared_ptr owns gives no link at all.
+    Rows unowned;
+    table->setDataSource(unowned);
+    EXPECT_EQ(table->dataSource(), nullptr);
 }
 
 TEST_F(TableViewTest, ANullCellShowsAnEmptyRow) {

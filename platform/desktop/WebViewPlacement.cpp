@@ -33,7 +33,7 @@ AffineTransform contentShift(const ui::View& view) {
 }
 
 bool shows(const ui::View& view) {
-    return !view.isHidden() && view.presentationAlpha() * view.layer().opacity() >= kVisibleAlpha;
+    return TreePainter::shownAlpha(view) >= kVisibleAlpha;
 }
 
 // From the view's content (its bounds space as drawn) to the window's; nothing when the view is
@@ -110,7 +110,7 @@ void WebViewPlacement::paintViewsAbove(cairo_t* cr, ui::WebView& view, ui::Windo
             // A collapsed view shows nothing, and would leave Cairo in an error state for the
             // views after it.
             if (render::applyTransform(cr, AffineTransform::concat(TreePainter::toSuperview(above), *toWindow)))
-                render::withGroupAlpha(cr, above.presentationAlpha() * above.layer().opacity(),
+                render::withGroupAlpha(cr, TreePainter::shownAlpha(above),
                                        [&] { renderer.paintContent(cr, above, above.presentationBounds()); });
             cairo_restore(cr);
         }

@@ -35,9 +35,13 @@ ui::AffineTransform TreePainter::toSuperview(const ui::View& view) {
                      view.layer().presentationTransform().affine());
 }
 
+double TreePainter::shownAlpha(const ui::View& view) {
+    return view.isHidden() ? 0 : view.presentationAlpha() * view.layer().opacity();
+}
+
 void TreePainter::paintRoot(ui::View& root) {
-    const double alpha = root.presentationAlpha() * root.layer().opacity();
-    if (root.isHidden() || alpha <= 0)
+    const double alpha = shownAlpha(root);
+    if (alpha <= 0)
         return;
     const ui::Rect bounds = root.presentationBounds();
     cairo_save(_cr);
@@ -47,8 +51,8 @@ void TreePainter::paintRoot(ui::View& root) {
 }
 
 void TreePainter::paintView(ui::View& view) {
-    const double alpha = view.presentationAlpha() * view.layer().opacity();
-    if (view.isHidden() || alpha <= 0)
+    const double alpha = shownAlpha(view);
+    if (alpha <= 0)
         return;
     const ui::Rect bounds = view.presentationBounds();
     cairo_save(_cr);

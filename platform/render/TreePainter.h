@@ -28,6 +28,8 @@ public:
     // Maps the view's bounds space to its superview's as a frame places it: about the centre,
     // the view's transform, then the layer's (presentation values).
     static ui::AffineTransform toSuperview(const ui::View& view);
+    // The view's presentation alpha times its layer's opacity; 0 when it is hidden.
+    static double shownAlpha(const ui::View& view);
 
 private:
     void paintView(ui::View& view);

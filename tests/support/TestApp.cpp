@@ -47,7 +47,7 @@ TestApp::TestApp(ScreenChoice screen)
     fnd::UserDefaults::resetStandard(_dataFolder);
     // The shared picture cache outlives every test: without this, its disk copies stay in the
     // folder of whichever test used it first, shared by all later tests and never removed.
-    media::ImageCache::shared().useFolder(_dataFolder / "cache" / "images");
+    media::ImageCache::shared().useFolder(media::DiskCache::defaultFolder());
 
     ui::AlertView::clearAllForTesting();
     ui::Application::resetSharedApplication();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/foundation/Date.h"
+#include "platform/foundation/Object.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/NibOwner.h"
 #include "platform/ui/ScrollViewDelegate.h"
@@ -91,7 +92,7 @@ public:
     template <class T>
         requires std::derived_from<T, PullTableViewDelegate> && requires(T& t) { t.weak_from_this(); }
     void setPullDelegate(T& delegate) {
-        setPullDelegate(std::shared_ptr<PullTableViewDelegate>(delegate.weak_from_this().lock(), &delegate));
+        setPullDelegate(fnd::sharedInterface<PullTableViewDelegate>(delegate));
     }
 
     // --- Parts ---

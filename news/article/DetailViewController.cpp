@@ -46,7 +46,7 @@ void DetailViewController::btnShared(ui::Control*) {
 
     client.presentSheet(sharedController(), fnd::Settings::current().appKey(),
                         shareText(_newsTitle.value_or(""), link), ui::Image::imageNamed(kShareImage), kShareTargets,
-                        std::shared_ptr<svc::ShareSheetDelegate>(sharedController(), this));
+                        fnd::sharedInterface<svc::ShareSheetDelegate>(*this));
 }
 
 void DetailViewController::btnPressed(ui::Control*) {

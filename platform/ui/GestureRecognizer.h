@@ -145,8 +145,7 @@ private:
 
     template <class T>
     static std::weak_ptr<T> weakTo(T& object) {
-        // Aliases the owner's control block; an object not owned by a shared_ptr gives an expired link.
-        return std::shared_ptr<T>(object.weak_from_this().lock(), &object);
+        return fnd::sharedInterface<T>(object);
     }
     template <class T, class Method>
     void addWeakTarget(std::weak_ptr<T> target, Method action) {

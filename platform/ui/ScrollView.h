@@ -3,6 +3,7 @@
 #include <concepts>
 #include <memory>
 
+#include "platform/foundation/Object.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/View.h"
@@ -87,7 +88,7 @@ public:
     template <class T>
         requires std::derived_from<T, ScrollViewDelegate> && requires(T& t) { t.weak_from_this(); }
     void setDelegate(T& delegate) {
-        setDelegate(std::shared_ptr<ScrollViewDelegate>(delegate.weak_from_this().lock(), &delegate));
+        setDelegate(fnd::sharedInterface<ScrollViewDelegate>(delegate));
     }
 
     // --- State ---

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Object.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
@@ -54,7 +55,7 @@ public:
     template <class T>
         requires std::derived_from<T, TableViewDataSource> && requires(T& t) { t.weak_from_this(); }
     void setDataSource(T& dataSource) {
-        setDataSource(std::shared_ptr<TableViewDataSource>(dataSource.weak_from_this().lock(), &dataSource));
+        setDataSource(fnd::sharedInterface<TableViewDataSource>(dataSource));
     }
     // The delegate in the scroll view's slot, when it is a table delegate.
     std::shared_ptr<TableViewDelegate> tableDelegate() const;
@@ -62,7 +63,7 @@ public:
     template <class T>
         requires std::derived_from<T, TableViewDelegate> && requires(T& t) { t.weak_from_this(); }
     void setDelegate(T& delegate) {
-        setDelegate(std::shared_ptr<TableViewDelegate>(delegate.weak_from_this().lock(), &delegate));
+        setDelegate(fnd::sharedInterface<TableViewDelegate>(delegate));
     }
 
     // --- Data ---

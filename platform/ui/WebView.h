@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/Object.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebEngine.h"
@@ -44,7 +45,7 @@ public:
     template <class T>
         requires std::derived_from<T, WebViewDelegate> && requires(T& t) { t.weak_from_this(); }
     void setDelegate(T& delegate) {
-        setDelegate(std::shared_ptr<WebViewDelegate>(delegate.weak_from_this().lock(), &delegate));
+        setDelegate(fnd::sharedInterface<WebViewDelegate>(delegate));
     }
 
     // The engine behind the view, made on first use; nothing when no factory gives one.

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "news/rows/WindowPush.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/services/ShareClient.h"
@@ -220,7 +219,7 @@ void DetailViewController::webViewDidFinishLoad(ui::WebView& webView) {
 // --- Closing ---
 
 void DetailViewController::closePage() {
-    news::animateWindowPush(*view(), ui::Transition::Subtype::FromLeft, kCloseDuration);
+    ui::Transition::pushOnWindowOf(*view(), ui::Transition::Subtype::FromLeft, kCloseDuration);
     dismissViewControllerAnimated(false);
 }
 

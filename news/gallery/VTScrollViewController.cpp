@@ -1,6 +1,5 @@
 #include "news/gallery/VTScrollViewController.h"
 
-#include "news/rows/WindowPush.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/media/ImageLoader.h"
@@ -180,7 +179,7 @@ void VTScrollViewController::scrollViewDidEndDecelerating(ui::ScrollView& /*scro
 }
 
 void VTScrollViewController::back(ui::Control& /*sender*/) {
-    animateWindowPush(*view(), ui::Transition::Subtype::FromLeft, kCloseSeconds);
+    ui::Transition::pushOnWindowOf(*view(), ui::Transition::Subtype::FromLeft, kCloseSeconds);
     dismissViewControllerAnimated(false);
 }
 

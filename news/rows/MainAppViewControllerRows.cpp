@@ -8,7 +8,6 @@
 #include "news/rows/CustomCell2.h"
 #include "news/rows/CustomCell3.h"
 #include "news/rows/CustomCell4.h"
-#include "news/rows/WindowPush.h"
 #include "platform/foundation/Strings.h"
 #include "platform/media/ImageLoader.h"
 #include "platform/ui/AlertView.h"
@@ -258,7 +257,7 @@ void MainAppViewController::didSelectRowAtIndexPath(ui::TableView& tableView, co
         article->setNewsCol(pass_col);
         next = article;
     }
-    news::animateWindowPush(*view(), ui::Transition::Subtype::FromRight, kOpenSeconds);
+    ui::Transition::pushOnWindowOf(*view(), ui::Transition::Subtype::FromRight, kOpenSeconds);
     presentViewController(next, false);
     auto window = view()->window();
     if (auto root = window ? window->rootViewController() : nullptr)

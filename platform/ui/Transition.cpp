@@ -1,5 +1,9 @@
 #include "platform/ui/Transition.h"
 
+#include "platform/ui/Layer.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
 namespace ui {
 
 namespace {
@@ -38,6 +42,18 @@ Point Transition::outgoingOffset(double progress, Size size) const {
         return {};
     const Point d = direction();
     return { -d.x * size.width * progress, -d.y * size.height * progress };
+}
+
+void Transition::pushOnWindowOf(View& view, Subtype from, double seconds) {
+    auto window = view.window();
+    if (!window)
+        return;
+    auto transition = std::make_shared<Transition>();
+    transition->setDuration(seconds);
+    transition->setTimingFunction(AnimationCurve::EaseInOut);
+    transition->setType(Type::Push);
+    transition->setSubtype(from);
+    window->layer().addAnimation(transition, std::nullopt);
 }
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 namespace ui {
 
 class Layer;
+class View;
 
 // A page change on a layer. Added to a layer (usually a window's), it captures what the layer
 // shows at that moment and, over its duration, slides the state after the current turn in over
@@ -36,6 +37,10 @@ public:
     // for content of the given size.
     Point incomingOffset(double progress, Size size) const;
     Point outgoingOffset(double progress, Size size) const;
+
+    // The page change screens use to open and close a page: an eased push from `from`, added
+    // with no key to the layer of the window showing `view`. Nothing when it is in no window.
+    static void pushOnWindowOf(View& view, Subtype from, double seconds);
 
 private:
     Point direction() const;

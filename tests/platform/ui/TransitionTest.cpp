@@ -85,3 +85,22 @@ TEST_F(Transitions, APushFromTheLeftMirrorsAndANewTransitionReplacesARunningOne)
     advance(0.3);
     EXPECT_EQ(window->layer().activeTransition(), nullptr);
 }
+
+TEST_F(Transitions, APageChangeGoesOnTheLayerOfTheWindowShowingTheView) {
+    auto page = View::create(Rect(0, 0, 320, 480));
+    auto button = View::create(Rect(10, 10, 40, 40));
+    page->addSubview(button);
+    Transition::pushOnWindowOf(*button, Transition::Subtype::FromLeft, 0.3);
+    EXPECT_TRUE(page->layer().addedTransitions().empty()) << "in no window: nothing";
+
+    window->addSubview(page);
+    Transition::pushOnWindowOf(*button, Transition::Subtype::FromLeft, 0.3);
+    ASSERT_EQ(window->layer().addedTransitions().size(), 1u);
+    const auto& added = *window->layer().addedTransitions().front().transition;
+    EXPECT_EQ(added.type(), Transition::Type::Push);
+    EXPECT_EQ(added.subtype(), Transition::Subtype::FromLeft);
+    EXPECT_EQ(added.duration(), 0.3);
+    EXPECT_EQ(added.timingFunction(), AnimationCurve::EaseInOut);
+    EXPECT_EQ(window->layer().animationForKey("transition").get(), &added);
+    EXPECT_TRUE(page->layer().addedTransitions().empty());
+}

@@ -8,12 +8,6 @@
 #include "platform/ui/TableViewCell.h"
 #include "pullrefresh/PullTableView.h"
 
-namespace {
-
-bool isSuccessStatus(long status) { return status >= 200 && status < 300; }
-
-}  // namespace
-
 bool MainAppViewController::doUpdateNews(std::int32_t n, std::int32_t m) {
     const std::string reply = doFetchNews(std::to_string(n), std::to_string(m));
     if (reply == kFailureText) {
@@ -44,7 +38,7 @@ std::string MainAppViewController::doFetchNews(const std::string& c, const std::
     // Only a 2xx reply with text is the category's reply: an error page or an empty body must
     // not replace the offline copy.
     const auto text = request.responseText();
-    if (!isSuccessStatus(request.status()) || !text)
+    if (!request.succeeded() || !text)
         return kFailureText;
     // The server's "error" is a failure and is not cached, so the next load asks again.
     if (*text == kFailureText)

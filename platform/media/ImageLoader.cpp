@@ -11,10 +11,6 @@ namespace media {
 
 namespace {
 
-bool isSuccess(long status) {
-    return status >= 200 && status < 300;
-}
-
 std::size_t decodedBytes(const ui::Image& image) {
     return image.pixels().size() * sizeof(std::uint32_t);
 }
@@ -88,7 +84,7 @@ void ImageLoader::download(ImageCache& cache, const RequestPtr& request, std::ui
     net::FormRequest get(request->url);
     get.setGet();
     get.startSynchronous();
-    if (get.failed() || !isSuccess(get.status()))
+    if (!get.succeeded())
         return deliver(request, nullptr);
     auto image = ui::Image::fromData(get.responseData());
     // Only pictures are kept on disk: what does not decode is never a cache hit.

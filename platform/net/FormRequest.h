@@ -33,6 +33,8 @@ public:
     bool failed() const { return _failed; }
     // The last status the server sent, 0 when none arrived.
     long status() const { return _status; }
+    // A reply arrived with a 2xx status.
+    bool succeeded() const { return !_failed && _status >= 200 && _status < 300; }
     // The body decoded with the reply's charset; nothing when the request failed, the body is
     // empty, or the bytes do not decode.
     std::optional<std::string> responseText() const;

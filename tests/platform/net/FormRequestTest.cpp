@@ -21,6 +21,7 @@ struct Outcome {
     std::optional<std::string> text;
     std::string reason;
     double seconds;
+    bool succeeded;
 };
 
 Outcome post(const std::string& url, const Fields& fields = {}, double timeOut = shortTimeOut)
@@ -32,7 +33,8 @@ Outcome post(const std::string& url, const Fields& fields = {}, double timeOut =
     auto start = std::chrono::steady_clock::now();
     request.startSynchronous();
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return { request.failed(), request.status(), request.responseText(), request.failureReason(), elapsed.count() };
+    return { request.failed(), request.status(), request.responseText(), request.failureReason(), elapsed.count(),
+             request.succeeded() };
 }
 
 Reply textReply(std::string body, std::string contentType = "text/plain; charset=utf-8")
@@ -214,6 +216,7 @@ TEST_F(FormRequestTest, authenticationDemandsFailOtherStatusesDoNot)
     for (const char* path : { "/401", "/407" }) {
         Outcome outcome = post(server.url(path));
         EXPECT_TRUE(outcome.failed) << path;
+        EXPECT_FALSE(outcome.succeeded) << path;
         EXPECT_EQ(outcome.text, std::nullopt) << path;
     }
     Outcome error = post(server.url("/500"));
@@ -223,6 +226,19 @@ TEST_F(FormRequestTest, authenticationDemandsFailOtherStatusesDoNot)
     Outcome missing = post(server.url("/unscripted"));
     EXPECT_FALSE(missing.failed);
     EXPECT_EQ(missing.status, 404);
+}
+
+TEST_F(FormRequestTest, onlyA2xxReplySucceeds)
+{
+    for (int status : { 200, 204, 299, 300, 404, 500 }) {
+        Reply reply = textReply(status == 204 ? "" : "body");
+        reply.status = status;
+        server.on("/status", reply);
+        Outcome outcome = post(server.url("/status"));
+        EXPECT_FALSE(outcome.failed) << status;
+        EXPECT_EQ(outcome.status, status);
+        EXPECT_EQ(outcome.succeeded, status < 300) << status;
+    }
 }
 
 TEST_F(FormRequestTest, decodesWithTheReplyCharset)

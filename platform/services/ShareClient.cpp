@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/Strings.h"
 #include "platform/foundation/Url.h"
 #include "platform/services/ShareSheet.h"
 #include "platform/ui/Application.h"
@@ -9,18 +10,12 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace svc {
 
 namespace {
 
 constexpr std::string_view kAppKeySchemePrefix = "mrl";
-
-std::string lowerCased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 bool contains(const std::vector<std::string>& list, std::string_view item) {
     return std::find(list.begin(), list.end(), item) != list.end();
@@ -89,9 +84,9 @@ bool ShareClient::post(ShareTarget target, const std::string& appKey, const std:
 std::vector<std::string> ShareClient::registeredSchemes() const {
     std::vector<std::string> schemes;
     if (!_chatAppId.empty())
-        schemes.push_back(lowerCased(_chatAppId));
+        schemes.push_back(fnd::asciiLowercased(_chatAppId));
     if (!_appKey.empty())
-        schemes.push_back(lowerCased(std::string(kAppKeySchemePrefix) + _appKey));
+        schemes.push_back(fnd::asciiLowercased(std::string(kAppKeySchemePrefix) + _appKey));
     return schemes;
 }
 
